@@ -1,0 +1,39 @@
+// The device functions of the file device, common to every platform.
+#include "textio/filedevice.h"
+
+THandle StdInputHandle = UnusedHandle;
+THandle StdOutputHandle = UnusedHandle;
+THandle StdErrorHandle = UnusedHandle;
+std::int32_t Errno = 0;
+
+void Errno2InOutRes() {
+  const std::int32_t e = Errno;
+  if (e < 19) {
+    InOutRes = static_cast<std::uint16_t>(e);
+  } else if (e <= 31) {
+    InOutRes = static_cast<std::uint16_t>(e + 131);
+  } else if (e == 32 || e == 145 || e == 183) {
+    InOutRes = 5;
+  } else {
+    InOutRes = static_cast<std::uint16_t>(e);
+  }
+  Errno = 0;
+}
+
+void FileReadFunc(TextRec& t) {
+  t.BufEnd = Do_Read(t.Handle, t.BufPtr, t.BufSize);
+  t.BufPos = 0;
+}
+
+void FileWriteFunc(TextRec& t) {
+  if (t.BufPos == 0) return;
+  const std::int32_t written = Do_Write(t.Handle, t.BufPtr, t.BufPos);
+  // A short or failed write drops the waiting bytes; they are not retried.
+  if (written != t.BufPos) InOutRes = 101;
+  t.BufPos = 0;
+}
+
+void FileCloseFunc(TextRec& t) {
+  Do_Close(t.Handle);
+  t.Handle = UnusedHandle;
+}

@@ -1,0 +1,30 @@
+// The file device: channels on operating-system handles.
+#pragma once
+
+#include <cstdint>
+
+#include "textio/textrec.h"
+
+// The process's standard handles, read once by SysInitStdIO.
+extern THandle StdInputHandle;
+extern THandle StdOutputHandle;
+extern THandle StdErrorHandle;
+
+// The last operating-system error code of a failed file-device call.
+extern std::int32_t Errno;
+
+bool Do_IsDevice(THandle handle);
+std::int32_t Do_Read(THandle handle, void* address, std::int32_t count);
+std::int32_t Do_Write(THandle handle, const void* address, std::int32_t count);
+void Do_Close(THandle handle);
+
+void FileReadFunc(TextRec& t);
+void FileWriteFunc(TextRec& t);
+void FileCloseFunc(TextRec& t);
+void FileOpenFunc(TextRec& t);
+
+// Maps Errno to an I/O result, then clears Errno.
+void Errno2InOutRes();
+
+// The platform's standard handles: input, output, error.
+THandle SysGetStdHandle(int which);
