@@ -54,10 +54,13 @@ class ConsolePlatform {
   // a device without cells (a stream) passes it on so that line ends reach it.
   virtual void ControlByte(unsigned char c) = 0;
 
-  // Keyboard (the standard input side).
+  // Keyboard (the standard input side). Without a keyboard (standard input is not a
+  // terminal) Input stays on the file device and no key is ever asked for.
+  virtual bool HasKeyboard() = 0;
   virtual std::uint32_t GetNumberOfInputEvents() = 0;
   virtual bool ReadInput(InputRecord& record) = 0;  // takes one event; false when none
-  // Waits a little for input (about a millisecond, or until input arrives).
+  // Waits a little for input: about a millisecond on a polled device; a device that can
+  // sleep until its input arrives (a terminal) may do so.
   virtual void Pause() = 0;
 
   // Code pages.
@@ -66,8 +69,10 @@ class ConsolePlatform {
   virtual std::uint32_t GetACP() = 0;
 };
 
-// The backend chosen once at start-up; tests may install their own.
+// The backend in use; tests install their own before the console starts.
 ConsolePlatform& Platform();
 void SetPlatform(ConsolePlatform* platform);
-// Chooses the backend from what standard input and output are (terminal or not).
+bool PlatformInstalled();
+// Installs the backend for what standard input and output are (terminal or not);
+// called once by the console start-up when no backend has been installed.
 void SelectPlatform();

@@ -1,0 +1,12 @@
+// The program's module table: the core run-time first, the console last.
+#include "console/console.h"
+#include "runtime/initfinal.h"
+
+namespace {
+const ModuleProcs ProgramModules[] = {
+    {CoreStartup, nullptr},
+    {ConsoleStartup, nullptr},
+};
+}  // namespace
+
+const InitFinalTable InitFinal = {2, ProgramModules};
