@@ -1,0 +1,91 @@
+"""The whole program in a real terminal (tmux): the screen line by line, the error report,
+the exit code, and the terminal's modes after the run."""
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmux_session import TmuxSession  # noqa: E402
+
+PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+PROMPT = "Введите коэффициенты А,B и С"
+HEADING = "Корни уравнения:"
+CLOSING = "Нажмите ENTER"
+
+
+class WholeRun(unittest.TestCase):
+    def setUp(self):
+        self.tmux = TmuxSession(PROGRAM)
+        self.addCleanup(self.tmux.close)
+        self.tmux.wait_for_text(PROMPT)
+
+    def test_the_overview_run_screen_by_screen(self):
+        t = self.tmux
+        rows = t.screen()
+        self.assertEqual(rows[0], PROMPT)
+        self.assertEqual(t.cursor(), (0, 1))
+        t.type("1 -3 2")
+        t.keys("Enter")
+        rows = t.wait_for_text(CLOSING)
+        self.assertEqual(rows[:7], [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
+        self.assertEqual(t.cursor(), (0, 6))
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 0)
+        before, after = t.modes()
+        self.assertEqual(after, before)
+        # The window's contents stay on the screen after the end.
+        self.assertEqual(t.screen()[:6], [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING])
+
+    def test_three_numbers_on_three_lines(self):
+        t = self.tmux
+        for number in ["2", "0", "-8"]:
+            t.type(number)
+            t.keys("Enter")
+        rows = t.wait_for_text(CLOSING)
+        self.assertEqual(rows[:8], [PROMPT, "2", "0", "-8", HEADING, "x1=2.0000", "x2=-2.0000", CLOSING])
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 0)
+
+    def test_a_coefficient_that_is_no_number_shows_the_report(self):
+        t = self.tmux
+        t.type("1 x 2")
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 106)
+        rows = t.screen()
+        self.assertEqual(rows[:2], [PROMPT, "1 x 2"])
+        first = re.fullmatch(r"Runtime error 106 at \$([0-9A-F]{8})", rows[2])
+        self.assertIsNotNone(first, rows)
+        self.assertEqual(rows[3], "  $" + first.group(1))
+        self.assertRegex(rows[4], r"^  \$[0-9A-F]{8}$")
+        self.assertEqual(rows[5], "")
+        before, after = t.modes()
+        self.assertEqual(after, before)
+
+    def test_editing_keys_change_the_typed_line(self):
+        t = self.tmux
+        # "12" then Left, overwrite with 3: "13"; Home, End, Backspace: "1"; then the rest.
+        t.type("12")
+        t.keys("Left")
+        t.type("3")
+        t.keys("Home", "End", "BSpace")
+        t.type(" 2 1")
+        t.keys("Enter")
+        rows = t.wait_for_text(CLOSING)
+        self.assertEqual(rows[1], "1 2 1")
+        self.assertEqual(rows[2], "Уравнение имеет два одинаковых корня Х1=X2=-1.00000000000000E+000")
+        t.keys("Escape")
+        t.type("junk")
+        t.keys("Escape", "Enter")
+        self.assertEqual(t.exit_code(), 0)
+
+    def test_ctrl_c_ends_the_program_and_restores_the_terminal(self):
+        t = self.tmux
+        t.keys("C-c")
+        self.assertEqual(t.exit_code(), 130)
+        before, after = t.modes()
+        self.assertEqual(after, before)
+
+
+if __name__ == "__main__":
+    unittest.main()

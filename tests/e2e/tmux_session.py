@@ -1,0 +1,97 @@
+"""A program run in a detached tmux session of fixed size on a private tmux server: keys
+typed with send-keys, the screen read with capture-pane, and the exit code and the
+terminal's modes (stty -g) before and after the run read from files."""
+import os
+import shlex
+import subprocess
+import tempfile
+import time
+import uuid
+
+
+class TmuxSession:
+    def __init__(self, command, width=80, height=24, env=None):
+        self.dir = tempfile.TemporaryDirectory(prefix="tmux-e2e-")
+        self.socket = "e2e-" + uuid.uuid4().hex[:12]
+        self.name = "run"
+        d = self.dir.name
+        wrapper = os.path.join(d, "wrapper.sh")
+        with open(wrapper, "w") as f:
+            f.write(
+                "stty -g > {d}/modes-before\n"
+                "{cmd}\n"
+                "echo $? > {d}/code.tmp; mv {d}/code.tmp {d}/code\n"
+                "stty -g > {d}/modes-after\n"
+                "touch {d}/done\n"
+                "exec sleep 3600\n".format(d=shlex.quote(d), cmd=command))
+        full_env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color")
+        full_env.update(env or {})
+        self._tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
+                   "sh " + shlex.quote(wrapper), env=full_env)
+        self._tmux("set-option", "-t", self.name, "status", "off")
+
+    def _tmux(self, *args, env=None):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args], check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                              timeout=30).stdout.decode("utf-8", "replace")
+
+    def type(self, text):
+        self._tmux("send-keys", "-t", self.name, "-l", text)
+
+    def keys(self, *names):
+        self._tmux("send-keys", "-t", self.name, *names)
+
+    def screen(self):
+        """The pane's rows, trailing blanks removed."""
+        rows = self._tmux("capture-pane", "-p", "-t", self.name).split("\n")
+        return [r.rstrip() for r in rows]
+
+    def cursor(self):
+        x, y = self._tmux("display-message", "-p", "-t", self.name, "#{cursor_x} #{cursor_y}").split()
+        return int(x), int(y)
+
+    def pid(self):
+        return int(self._tmux("display-message", "-p", "-t", self.name, "#{pane_pid}"))
+
+    def wait_for(self, predicate, timeout=10.0, what="the screen"):
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.screen()
+            if predicate(rows):
+                return rows
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(rows)))
+            time.sleep(0.05)
+
+    def wait_for_text(self, text, timeout=10.0):
+        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
+
+    def exit_code(self, timeout=10.0):
+        """Waits for the program to end; its exit status as the shell saw it."""
+        path = os.path.join(self.dir.name, "done")
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(path):
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end; screen:\n" + "\n".join(self.screen()))
+            time.sleep(0.05)
+        with open(os.path.join(self.dir.name, "code")) as f:
+            return int(f.read())
+
+    def modes(self):
+        """The terminal's modes before and after the run."""
+        with open(os.path.join(self.dir.name, "modes-before")) as f:
+            before = f.read().strip()
+        with open(os.path.join(self.dir.name, "modes-after")) as f:
+            after = f.read().strip()
+        return before, after
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.dir.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
