@@ -3,6 +3,7 @@ the exit code, and the terminal's modes after the run."""
 import os
 import re
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -74,10 +75,14 @@ class WholeRun(unittest.TestCase):
         rows = t.wait_for_text(CLOSING)
         self.assertEqual(rows[1], "1 2 1")
         self.assertEqual(rows[2], "Уравнение имеет два одинаковых корня Х1=X2=-1.00000000000000E+000")
-        t.keys("Escape")
+        # A lone Esc is told from the start of a key sequence by a short pause after it.
         t.type("junk")
-        t.keys("Escape", "Enter")
+        t.wait_for(lambda rows: rows[4] == "junk", what="the typed junk")
+        t.keys("Escape")
+        time.sleep(0.3)
+        t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
+        self.assertEqual(t.screen()[3:5], [CLOSING, ""])
 
     def test_ctrl_c_ends_the_program_and_restores_the_terminal(self):
         t = self.tmux
