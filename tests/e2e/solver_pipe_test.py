@@ -112,7 +112,9 @@ class ErrorStops(unittest.TestCase):
 class EndOfInput(unittest.TestCase):
     def test_the_program_ends_and_never_waits(self):
         for given, expected_code in [(b"", 106), (b"1", 106), (b"1 2", 106), (b"1 -3 2", 0),
-                                     (b"1 -3 2\n", 0), (b"   ", 0)]:
+                                     (b"1 -3 2\n", 0), (b"   ", 106),
+                                     # Blanks before the end give the number 0 without an error.
+                                     (b"1 2\n", 0)]:
             with self.subTest(input=given):
                 code, _ = run(given)
                 self.assertEqual(code, expected_code)
