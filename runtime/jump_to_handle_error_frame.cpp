@@ -1,0 +1,20 @@
+// The faulting thread's way from a recorded fault to its run-time error.
+#include "runtime/errors.h"
+#include "runtime/faults.h"
+#include "runtime/fpu.h"
+
+std::uint8_t ExceptLevel = 0;
+CodePointer ExceptEip[MaxExceptLevel];
+std::uint8_t ExceptError[MaxExceptLevel];
+bool ResetFPU[MaxExceptLevel];
+
+void JumpToHandleErrorFrame() {
+  // Entered as if called by the faulting instruction: this frame's link is the faulting
+  // frame and its return address the fault's place.
+  const FramePointer frame = __builtin_frame_address(0);
+  if (ExceptLevel > 0) --ExceptLevel;
+  const CodePointer address = ExceptEip[ExceptLevel];
+  const std::uint8_t number = ExceptError[ExceptLevel];
+  if (ResetFPU[ExceptLevel]) SysResetFPU();
+  HandleErrorAddrFrame(number, address, Get_Caller_Frame(frame));
+}

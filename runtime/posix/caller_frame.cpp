@@ -1,0 +1,6 @@
+// The frame-pointer chain links the frames: each holds its caller's frame.
+#include "runtime/frames.h"
+
+FramePointer Get_Caller_Frame(FramePointer frame) {
+  return frame ? static_cast<FramePointer const*>(frame)[0] : nullptr;
+}
