@@ -1,8 +1,8 @@
 // The 80-bit extended real that every conversion and every computation uses.
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 // On x86 with GCC or Clang long double is the x87 double-extended format.
@@ -18,16 +18,21 @@ struct ExtendedBits {
   std::uint16_t SignExponent;
 };
 
-inline ExtendedBits BitsOf(Extended x) {
-  ExtendedBits b{};
-  std::memcpy(&b.Significand, &x, 8);
-  std::memcpy(&b.SignExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-  return b;
+// The storage of an extended value: its ten bytes, then padding. Going through it with
+// bit_cast keeps a value in its register where a memcpy would pin it to memory, and makes
+// both conversions constexpr, so that constants can be given by their exact bytes.
+struct ExtendedStorage {
+  std::uint64_t Significand;
+  std::uint16_t SignExponent;
+  unsigned char Padding[sizeof(Extended) - 10];
+};
+static_assert(sizeof(ExtendedStorage) == sizeof(Extended));
+
+constexpr ExtendedBits BitsOf(Extended x) {
+  const auto storage = std::bit_cast<ExtendedStorage>(x);
+  return {storage.Significand, storage.SignExponent};
 }
 
-inline Extended ExtendedFromBits(std::uint64_t significand, std::uint16_t signExponent) {
-  Extended x = 0;
-  std::memcpy(&x, &significand, 8);
-  std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signExponent, 2);
-  return x;
+constexpr Extended ExtendedFromBits(std::uint64_t significand, std::uint16_t signExponent) {
+  return std::bit_cast<Extended>(ExtendedStorage{significand, signExponent, {}});
 }
