@@ -18,6 +18,9 @@ class TmuxSession:
         wrapper = os.path.join(d, "wrapper.sh")
         with open(wrapper, "w") as f:
             f.write(
+                # A handler, not an ignored signal, so that the program still gets
+                # Ctrl-C with its default action while the shell lives on.
+                "trap : INT QUIT\n"
                 "stty -g > {d}/modes-before\n"
                 "{cmd}\n"
                 "echo $? > {d}/code.tmp; mv {d}/code.tmp {d}/code\n"
@@ -36,7 +39,7 @@ class TmuxSession:
                               timeout=30).stdout.decode("utf-8", "replace")
 
     def type(self, text):
-        self._tmux("send-keys", "-t", self.name, "-l", text)
+        self._tmux("send-keys", "-t", self.name, "-l", "--", text)
 
     def keys(self, *names):
         self._tmux("send-keys", "-t", self.name, *names)

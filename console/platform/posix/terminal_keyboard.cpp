@@ -1,0 +1,71 @@
+// Reading the terminal: poll, read, decode; a pending escape sequence gets EscapeWaitMs.
+#include "console/platform/posix/terminal_keyboard.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "console/platform/posix/posix_io.h"
+
+namespace {
+constexpr char CursorPositionRequest[] = "\x1b[6n";
+}  // namespace
+
+std::uint32_t TerminalKeyboard::GetNumberOfInputEvents() {
+  TakeInput();
+  return static_cast<std::uint32_t>(decoder_.KeyCount());
+}
+
+bool TerminalKeyboard::ReadInput(InputRecord& record) {
+  TakeInput();
+  if (decoder_.KeyCount() == 0) return false;
+  record.EventType = InputRecord::Key;
+  record.KeyEvent = decoder_.TakeKey();
+  return true;
+}
+
+void TerminalKeyboard::Pause() {
+  if (decoder_.KeyCount() > 0) return;
+  int timeout = -1;
+  if (decoder_.AwaitingRest()) {
+    const std::int64_t left = escapeDeadline_ - MonotonicMs();
+    timeout = left > 0 ? static_cast<int>(left) : 0;
+  }
+  WaitForInput(fd_, timeout);
+}
+
+std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int timeoutMs) {
+  decoder_.ExpectCursorReport(true);
+  WriteAll(outFd, CursorPositionRequest, sizeof CursorPositionRequest - 1);
+  const std::int64_t deadline = MonotonicMs() + timeoutMs;
+  std::optional<CursorReport> report;
+  for (;;) {
+    TakeInput();
+    report = decoder_.TakeCursorReport();
+    const std::int64_t left = deadline - MonotonicMs();
+    if (report || left <= 0) break;
+    WaitForInput(fd_, static_cast<int>(left));
+  }
+  decoder_.ExpectCursorReport(false);
+  return report;
+}
+
+void TerminalKeyboard::TakeInput() {
+  unsigned char bytes[256];
+  for (;;) {
+    const InputState state = WaitForInput(fd_, 0);
+    if (state == InputState::Nothing) break;
+    const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes) : 0;
+    if (n == 0) HangUp();
+    for (std::size_t i = 0; i < n; ++i) decoder_.Push(bytes[i]);
+    escapeDeadline_ = MonotonicMs() + EscapeWaitMs;
+  }
+  if (decoder_.AwaitingRest() && MonotonicMs() >= escapeDeadline_) decoder_.Timeout();
+}
+
+void TerminalKeyboard::HangUp() {
+  // The hang-up signal's handler puts the terminal back and ends the program by the
+  // signal; where the signal is ignored, the program ends all the same.
+  raise(SIGHUP);
+  std::exit(128 + SIGHUP);
+}

@@ -1,0 +1,38 @@
+// Keys from a terminal: its bytes read as they come and decoded into key events, with
+// the timed wait for the rest of an escape sequence. The terminal's modes are set apart
+// (TerminalModes).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/platform/posix/key_decoder.h"
+#include "console/platform/posix/posix_console.h"
+
+class TerminalKeyboard final : public KeyboardSide {
+ public:
+  // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
+  static constexpr int EscapeWaitMs = 30;
+
+  explicit TerminalKeyboard(int fd) : fd_(fd) {}
+
+  bool HasKeyboard() override { return true; }
+  std::uint32_t GetNumberOfInputEvents() override;
+  bool ReadInput(InputRecord& record) override;
+  // Sleeps until input arrives or the wait for an escape sequence's rest runs out.
+  void Pause() override;
+
+  // Asks the terminal on outFd where its cursor is and waits up to timeoutMs for the
+  // answer; keys typed meanwhile stay queued.
+  std::optional<CursorReport> QueryCursorPosition(int outFd, int timeoutMs);
+
+ private:
+  // Decodes whatever input is there without waiting, and ends a sequence whose wait ran out.
+  void TakeInput();
+  // Terminal input ended: the program ends as on a hang-up.
+  [[noreturn]] void HangUp();
+
+  int fd_;
+  KeyDecoder decoder_;
+  std::int64_t escapeDeadline_ = 0;  // when an escape sequence's rest is no longer awaited
+};

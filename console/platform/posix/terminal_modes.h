@@ -1,0 +1,24 @@
+// The keyboard terminal's modes: raw input and the application keypad while the program
+// runs, and the modes it had before put back on the way out.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+class TerminalModes {
+ public:
+  explicit TerminalModes(int fd) : fd_(fd) {}
+
+  // Saves the modes, then: no canonical mode, no echo, no CR-to-LF translation, no
+  // XON/XOFF, the suspend character disabled; the interrupt keys still interrupt.
+  // The keypad and the cursor keys go into application mode.
+  void Enter();
+  // Puts back the saved modes and the normal keypad; does nothing if not entered or
+  // already restored. Async-signal-safe.
+  void Restore();
+
+ private:
+  int fd_;
+  termios saved_{};
+  volatile sig_atomic_t entered_ = 0;
+};

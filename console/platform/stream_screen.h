@@ -1,0 +1,44 @@
+// The screen side when standard output is not a terminal: no cells. The text put into
+// cells goes out in the order it is drawn, bytes 128 to 255 as the UTF-8 of their code
+// page 866 characters, and the control bytes the writer acts on go out as they are, so
+// its line ends come through. Clearing, attributes, cursor moves and scrolling write
+// nothing; a window of 80 × 25 gives the writer's wrapping room.
+#pragma once
+
+#include <cstddef>
+
+#include "console/platform/screen_side.h"
+
+// Writes all n bytes to standard output.
+using StreamSink = void (*)(const char* data, std::size_t n);
+
+class StreamScreen final : public ScreenSide {
+ public:
+  static constexpr int Width = 80, Height = 25;
+
+  explicit StreamScreen(StreamSink sink) : sink_(sink) {}
+
+  bool GetScreenBufferInfo(ScreenInfo& info) override;
+  // Keeps the cursor for the writer and flushes the batch.
+  void SetCursorPosition(int x, int y) override;
+  void FillAttribute(std::uint8_t, int, int, int) override {}
+  void FillCharacter(unsigned char, int, int, int) override {}
+  void WriteCharacters(const unsigned char* bytes, int count, int x, int y) override;
+  void WriteAttribute(std::uint8_t, int, int) override {}
+  void Scroll(const CellRect&, const CellRect&, int, int, unsigned char, std::uint8_t) override {}
+  void ControlByte(unsigned char c) override;
+
+  void Flush() override;
+  void Finish() override { Flush(); }
+  void FinishFromSignal() override { Flush(); }
+
+ private:
+  static constexpr std::size_t Capacity = 4096;
+
+  void Append(const char* bytes, std::size_t n);
+
+  StreamSink sink_;
+  int cursorX_ = 0, cursorY_ = 0;
+  char batch_[Capacity];
+  std::size_t used_ = 0;
+};

@@ -1,0 +1,211 @@
+// The terminal keyboard and the terminal's modes on a pseudo-terminal: keys read and
+// decoded, the lone Esc after the wait, the cursor position request, the end of input,
+// raw mode and the application keypad, and their restoring on exit and on a signal.
+#include "console/platform/posix/terminal_keyboard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/platform/posix/exit_restore.h"
+#include "console/platform/posix/terminal_modes.h"
+
+namespace {
+// A pseudo-terminal: the test plays the terminal on the master side, the program's
+// standard input is the slave.
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave_, 0);
+  }
+  ~Pty() {
+    if (slave_ >= 0) close(slave_);
+    CloseMaster();
+  }
+
+  int Slave() const { return slave_; }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
+  void Type(const std::string& bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  // What the program wrote to the terminal, waiting up to a second for the first byte.
+  std::string Shown() const {
+    std::string bytes;
+    pollfd p{master_, POLLIN, 0};
+    int wait = 1000;
+    while (poll(&p, 1, wait) > 0 && (p.revents & POLLIN)) {
+      char chunk[256];
+      const ssize_t n = read(master_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+      wait = 50;
+    }
+    return bytes;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+};
+
+// Waits for a key as the console's ReadKey does: asks, and pauses while there is none.
+KeyEventRecord NextKey(TerminalKeyboard& keyboard) {
+  for (int polls = 0; polls < 1000; ++polls) {
+    InputRecord record;
+    if (keyboard.GetNumberOfInputEvents() > 0 && keyboard.ReadInput(record)) return record.KeyEvent;
+    keyboard.Pause();
+  }
+  ADD_FAILURE() << "no key came";
+  return {};
+}
+
+// Raw mode so that the bytes the test types reach the keyboard unchanged.
+void EnterRaw(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+}
+
+TEST(TerminalKeyboard, TypedBytesArriveAsKeys) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  TerminalKeyboard keyboard(pty.Slave());
+  EXPECT_TRUE(keyboard.HasKeyboard());
+  EXPECT_EQ(keyboard.GetNumberOfInputEvents(), 0u);
+  pty.Type("a\x1b[D\xd0\xaf\r");
+  EXPECT_EQ(NextKey(keyboard).AsciiChar, 'a');
+  const KeyEventRecord left = NextKey(keyboard);
+  EXPECT_EQ(left.VirtualScanCode, 75);
+  EXPECT_EQ(left.ControlKeyState, EnhancedKey);
+  EXPECT_EQ(NextKey(keyboard).AsciiChar, 0x9F);  // Я
+  EXPECT_EQ(NextKey(keyboard).VirtualScanCode, 28);
+  InputRecord record;
+  EXPECT_FALSE(keyboard.ReadInput(record));
+}
+
+TEST(TerminalKeyboard, LoneEscIsEscOnceTheWaitRunsOut) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  TerminalKeyboard keyboard(pty.Slave());
+  pty.Type("\x1b");
+  const KeyEventRecord esc = NextKey(keyboard);
+  EXPECT_EQ(esc.AsciiChar, 27);
+  EXPECT_EQ(esc.VirtualScanCode, 1);
+  EXPECT_EQ(esc.ControlKeyState, 0u);
+}
+
+TEST(TerminalKeyboard, CursorPositionQueryKeepsKeysTypedBeforeTheAnswer) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  TerminalKeyboard keyboard(pty.Slave());
+  std::thread terminal([&] {
+    EXPECT_EQ(pty.Shown(), "\x1b[6n");
+    pty.Type("q\x1b[7;33R");
+  });
+  const std::optional<CursorReport> report = keyboard.QueryCursorPosition(pty.Slave(), 5000);
+  terminal.join();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->Column, 32);
+  EXPECT_EQ(report->Row, 6);
+  EXPECT_EQ(NextKey(keyboard).AsciiChar, 'q');
+  EXPECT_EQ(keyboard.GetNumberOfInputEvents(), 0u);
+}
+
+TEST(TerminalKeyboard, CursorPositionQueryWithoutAnswerGivesNone) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  TerminalKeyboard keyboard(pty.Slave());
+  EXPECT_FALSE(keyboard.QueryCursorPosition(pty.Slave(), 20).has_value());
+  EXPECT_EQ(pty.Shown(), "\x1b[6n");
+}
+
+// The terminal going away ends the program as a hang-up does, instead of a wait that
+// would return at once for ever.
+TEST(TerminalKeyboardDeathTest, EndOfTerminalInputEndsTheProgramByHangUp) {
+  EXPECT_EXIT(
+      {
+        Pty pty;
+        EnterRaw(pty.Slave());
+        TerminalKeyboard keyboard(pty.Slave());
+        pty.CloseMaster();
+        for (int polls = 0; polls < 1000; ++polls) {
+          keyboard.GetNumberOfInputEvents();
+          keyboard.Pause();
+        }
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGHUP), "");
+}
+
+TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
+  Pty pty;
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+  TerminalModes modes(pty.Slave());
+  modes.Enter();
+  termios raw{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &raw), 0);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+  EXPECT_NE(raw.c_lflag & ISIG, 0u);
+  EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
+  EXPECT_EQ(raw.c_cc[VINTR], before.c_cc[VINTR]);
+  EXPECT_EQ(raw.c_oflag, before.c_oflag);
+  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h");
+  modes.Restore();
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_EQ(pty.Shown(), "\x1b[?1l\x1b>");
+  modes.Restore();  // once only
+}
+
+// Each way out, in a child process, puts the modes back; the terminal stays with the test.
+class TerminalRestore : public ::testing::TestWithParam<int> {};
+
+void EnterModesAndEnd(int fd, int signal) {
+  auto* modes = new TerminalModes(fd);
+  RestoreModesOnExit(*modes);
+  modes->Enter();
+  if (signal == 0) std::exit(0);
+  raise(signal);
+}
+
+TEST_P(TerminalRestore, ModesComeBackOnEveryWayOut) {
+  const int signal = GetParam();
+  Pty pty;
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+  if (signal == 0) {
+    EXPECT_EXIT(EnterModesAndEnd(pty.Slave(), 0), ::testing::ExitedWithCode(0), "");
+  } else {
+    EXPECT_EXIT(EnterModesAndEnd(pty.Slave(), signal), ::testing::KilledBySignal(signal), "");
+  }
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h\x1b[?1l\x1b>");
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore, ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& way) {
+                           return way.param == 0 ? std::string("exit") : std::string(sigabbrev_np(way.param));
+                         });
+}  // namespace

@@ -1,0 +1,122 @@
+// The stream backend (standard output not a terminal) on a pipe, driven by the console
+// writer: the text in drawing order, code page 866 as UTF-8, the writer's control bytes
+// as they are, and nothing for clearing, cursor moves, attributes or scrolling.
+#include "console/platform/stream_screen.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/platform/posix/no_keyboard.h"
+#include "console/platform/posix/posix_console.h"
+#include "console/window.h"
+#include "console/writer.h"
+
+namespace {
+int PipeFd = -1;
+
+void WriteToPipe(const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t written = write(PipeFd, data, n);
+    ASSERT_GT(written, 0);
+    data += written;
+    n -= static_cast<std::size_t>(written);
+  }
+}
+
+class StreamScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    readFd_ = fds[0];
+    writeFd_ = fds[1];
+    fcntl(readFd_, F_SETFL, O_NONBLOCK);
+    PipeFd = writeFd_;
+    screen_ = std::make_unique<StreamScreen>(WriteToPipe);
+    console_ = std::make_unique<PosixConsole>(*screen_, keyboard_);
+    SetPlatform(console_.get());
+    SetUpWindow();
+  }
+  void TearDown() override {
+    SetPlatform(nullptr);
+    close(readFd_);
+    close(writeFd_);
+  }
+
+  std::string Written() {
+    std::string bytes;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(readFd_, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+    return bytes;
+  }
+
+  void Draw(const std::string& bytes) {
+    TextRec t{};
+    t.BufPtr = t.Buffer;
+    t.BufSize = TextBufSize;
+    for (char c : bytes) t.Buffer[t.BufPos++] = static_cast<unsigned char>(c);
+    CrtWrite(t);
+  }
+
+  StreamScreen& Screen() { return *screen_; }
+
+ private:
+  int readFd_ = -1, writeFd_ = -1;
+  NoKeyboard keyboard_;
+  std::unique_ptr<StreamScreen> screen_;
+  std::unique_ptr<PosixConsole> console_;
+};
+
+TEST_F(StreamScreenTest, AWindowWithRoomForTheWriter) {
+  EXPECT_EQ(WindMinX, 1u);
+  EXPECT_EQ(WindMinY, 1u);
+  EXPECT_EQ(WindMaxX, 80u);
+  EXPECT_EQ(WindMaxY, 25u);
+  EXPECT_EQ(TextAttr, 7);
+}
+
+TEST_F(StreamScreenTest, LinesInUtf8WithTheirLineEnds) {
+  ClrScr();
+  Draw("\x82\xa2\xa5\xa4\xa8\xe2\xa5 A,B \xa8 \x91\r\n");
+  Draw("x1=2.0000\r\n");
+  EXPECT_EQ(Written(), "Введите A,B и С\r\nx1=2.0000\r\n");
+}
+
+TEST_F(StreamScreenTest, ControlBytesPassAsTheyAre) {
+  // BEL, BS, a tab and a glyph byte: the tab and byte 1 are drawn into cells, BEL and BS
+  // are the writer's own control bytes; all come out unchanged, LF alone too.
+  Draw("a\x07" "b\x08" "c\t\x01\n");
+  EXPECT_EQ(Written(), "a\x07" "b\x08" "c\t\x01\n");
+}
+
+TEST_F(StreamScreenTest, WrappingAndScrollingAddNothing) {
+  const std::string longLine(200, 'z');
+  for (int i = 0; i < 30; ++i) Draw(longLine + "\r\n");
+  std::string expected;
+  for (int i = 0; i < 30; ++i) expected += longLine + "\r\n";
+  EXPECT_EQ(Written(), expected);
+}
+
+TEST_F(StreamScreenTest, ClearingAndCursorMovesWriteNothing) {
+  ClrScr();
+  GotoXY(10, 5);
+  Screen().FillAttribute(0x1F, 10, 0, 0);
+  Screen().WriteAttribute(0x1F, 0, 0);
+  EXPECT_EQ(Written(), "");
+}
+
+TEST_F(StreamScreenTest, TextWaitsForTheCursorToBeSet) {
+  const unsigned char text[] = "held";
+  Screen().WriteCharacters(text, 4, 0, 0);
+  EXPECT_EQ(Written(), "");
+  Screen().SetCursorPosition(4, 0);
+  EXPECT_EQ(Written(), "held");
+  Screen().WriteCharacters(text, 2, 4, 0);
+  Screen().Finish();
+  EXPECT_EQ(Written(), "he");
+}
+}  // namespace
