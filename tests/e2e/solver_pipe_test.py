@@ -109,6 +109,18 @@ class ErrorStops(unittest.TestCase):
         self.assertEqual(code, 205)
 
 
+class LostOutput(unittest.TestCase):
+    def test_output_that_cannot_be_written_stops_with_101(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        with open(os.devnull, "wb") as err, open("/dev/full", "wb") as full:
+            for out in (write_end, full):
+                with self.subTest(output=out):
+                    done = subprocess.run([PROGRAM], input=b"1 -3 2\n\n", stdout=out, stderr=err, timeout=20)
+                    self.assertEqual(done.returncode, 101)
+        os.close(write_end)
+
+
 class EndOfInput(unittest.TestCase):
     def test_the_program_ends_and_never_waits(self):
         for given, expected_code in [(b"", 106), (b"1", 106), (b"1 2", 106), (b"1 -3 2", 0),

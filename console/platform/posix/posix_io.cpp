@@ -7,14 +7,15 @@
 
 #include <cerrno>
 
-void WriteAll(int fd, const char* data, std::size_t n) {
+bool WriteAll(int fd, const char* data, std::size_t n) {
   while (n > 0) {
     const ssize_t written = write(fd, data, n);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) return false;
     data += written;
     n -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 InputState WaitForInput(int fd, int timeoutMs) {

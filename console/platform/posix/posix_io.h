@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // Writes all n bytes, going on after interruptions and short writes; gives up on any
-// other failure, since a screen that cannot be written to has nothing to be told.
-void WriteAll(int fd, const char* data, std::size_t n);
+// other failure and answers whether everything was written.
+bool WriteAll(int fd, const char* data, std::size_t n);
 
 enum class InputState { Nothing, Ready, Ended };
 // Waits until fd has input or timeoutMs has passed (-1: no limit); an interrupted wait

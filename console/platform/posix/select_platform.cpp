@@ -14,13 +14,19 @@
 #include "console/platform/posix/terminal_modes.h"
 #include "console/platform/posix/terminal_screen.h"
 #include "console/platform/stream_screen.h"
+#include "textio/inoutres.h"
 
 namespace {
 constexpr int InputFd = 0, OutputFd = 1;
 constexpr int CursorQueryTimeoutMs = 200;
 constexpr int FallbackWidth = 80, FallbackHeight = 24;
 
-void WriteToOutput(const char* data, std::size_t n) { WriteAll(OutputFd, data, n); }
+// Text that cannot reach a redirected output (a closed pipe, a full disk) is a failed
+// write, as on the file device: the next I/O check stops the program with 101, instead
+// of a run that ends with 0 as if everything had been written.
+void WriteToOutput(const char* data, std::size_t n) {
+  if (!WriteAll(OutputFd, data, n)) InOutRes = 101;
+}
 
 bool SameTerminal(int a, int b) {
   struct stat sa {}, sb {};
