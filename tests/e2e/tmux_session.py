@@ -32,6 +32,7 @@ class TmuxSession:
         self._tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
                    "sh " + shlex.quote(wrapper), env=full_env)
         self._tmux("set-option", "-t", self.name, "status", "off")
+        self.socket_path = self._tmux("display-message", "-p", "#{socket_path}").strip()
 
     def _tmux(self, *args, env=None):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args], check=True,
@@ -91,6 +92,9 @@ class TmuxSession:
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
+        # A killed server may leave its socket behind.
+        if os.path.exists(self.socket_path):
+            os.unlink(self.socket_path)
         self.dir.cleanup()
 
     def __enter__(self):
