@@ -14,6 +14,7 @@
 #include "console/platform/cp866.h"
 #include "console/platform/memory_platform.h"
 #include "console/platform/posix/no_keyboard.h"
+#include "console/platform/posix/posix_console.h"
 #include "console/window.h"
 #include "console/writer.h"
 

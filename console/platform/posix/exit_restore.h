@@ -5,7 +5,7 @@
 // what it shows.
 #pragma once
 
-#include "console/platform/posix/posix_console.h"
+#include "console/platform/screen_side.h"
 #include "console/platform/posix/terminal_modes.h"
 
 // The keyboard terminal's modes to restore; the screen whose held drawing is written out

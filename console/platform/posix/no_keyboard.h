@@ -2,7 +2,7 @@
 // console leaves Input on the file device.
 #pragma once
 
-#include "console/platform/posix/posix_console.h"
+#include "console/platform/keyboard_side.h"
 
 class NoKeyboard final : public KeyboardSide {
  public:

@@ -8,6 +8,7 @@
 
 #include "console/platform/console_platform.h"
 #include "console/platform/posix/exit_restore.h"
+#include "console/platform/posix/posix_console.h"
 #include "console/platform/posix/no_keyboard.h"
 #include "console/platform/posix/posix_io.h"
 #include "console/platform/posix/terminal_keyboard.h"

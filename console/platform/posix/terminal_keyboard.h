@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "console/platform/posix/key_decoder.h"
-#include "console/platform/posix/posix_console.h"
+#include "console/platform/keyboard_side.h"
 
 class TerminalKeyboard final : public KeyboardSide {
  public:

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/platform/posix/posix_console.h"
+#include "console/platform/screen_side.h"
 #include "console/platform/posix/terminal_output.h"
 
 class TerminalScreen final : public ScreenSide {

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "console/platform/console_platform.h"
+#include "console/platform/keyboard_side.h"
 
-class ConsoleKeyboard {
+class ConsoleKeyboard final : public KeyboardSide {
  public:
   // Standard input is a console; otherwise Input stays on the file device.
-  bool HasKeyboard();
-  std::uint32_t GetNumberOfInputEvents();
-  bool ReadInput(InputRecord& record);
+  bool HasKeyboard() override;
+  std::uint32_t GetNumberOfInputEvents() override;
+  bool ReadInput(InputRecord& record) override;
   // One millisecond's sleep.
-  void Pause();
+  void Pause() override;
 };

@@ -3,6 +3,7 @@
 
 #include "console/platform/console_platform.h"
 #include "console/platform/stream_screen.h"
+#include "console/platform/windows/console_keyboard.h"
 #include "console/platform/windows/console_screen.h"
 #include "console/platform/windows/windows_console.h"
 #include "textio/inoutres.h"
@@ -33,7 +34,7 @@ void SelectPlatform() {
   } else {
     screen = new StreamScreen(WriteToOutput);
   }
-  auto* console = new WindowsConsole(*screen);
+  auto* console = new WindowsConsole(*screen, *new ConsoleKeyboard);
   // Input is asked for at once: wine's console on a Unix terminal takes the terminal's
   // keys over (no echo of its own, keys as events) only from the first request on, and
   // keys typed before that would be echoed by the terminal and lost.

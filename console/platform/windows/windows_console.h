@@ -4,38 +4,11 @@
 
 #include <cstdint>
 
-#include "console/platform/console_platform.h"
-#include "console/platform/screen_side.h"
-#include "console/platform/windows/console_keyboard.h"
+#include "console/platform/split_console.h"
 
-class WindowsConsole final : public ConsolePlatform {
+class WindowsConsole final : public SplitConsole {
  public:
-  explicit WindowsConsole(ScreenSide& screen) : screen_(screen) {}
-
-  bool GetScreenBufferInfo(ScreenInfo& info) override { return screen_.GetScreenBufferInfo(info); }
-  void SetCursorPosition(int x, int y) override { screen_.SetCursorPosition(x, y); }
-  void FillAttribute(std::uint8_t attribute, int count, int x, int y) override {
-    screen_.FillAttribute(attribute, count, x, y);
-  }
-  void FillCharacter(unsigned char c, int count, int x, int y) override { screen_.FillCharacter(c, count, x, y); }
-  void WriteCharacters(const unsigned char* bytes, int count, int x, int y) override {
-    screen_.WriteCharacters(bytes, count, x, y);
-  }
-  void WriteAttribute(std::uint8_t attribute, int x, int y) override { screen_.WriteAttribute(attribute, x, y); }
-  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
-              std::uint8_t fillAttribute) override {
-    screen_.Scroll(source, clip, destX, destY, fillChar, fillAttribute);
-  }
-  void ControlByte(unsigned char c) override { screen_.ControlByte(c); }
-
-  bool HasKeyboard() override { return keyboard_.HasKeyboard(); }
-  std::uint32_t GetNumberOfInputEvents() override { return keyboard_.GetNumberOfInputEvents(); }
-  bool ReadInput(InputRecord& record) override { return keyboard_.ReadInput(record); }
-  // What the screen holds is written out before the wait, so that what is waited on is seen.
-  void Pause() override {
-    screen_.Flush();
-    keyboard_.Pause();
-  }
+  using SplitConsole::SplitConsole;
 
   std::uint32_t GetOutputCP() override;
   void SetOutputCP(std::uint32_t codePage) override;
@@ -46,7 +19,4 @@ class WindowsConsole final : public ConsolePlatform {
 
  private:
   static constexpr std::uint32_t TextCodePage = 866;
-
-  ScreenSide& screen_;
-  ConsoleKeyboard keyboard_;
 };
