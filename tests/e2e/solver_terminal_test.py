@@ -92,5 +92,14 @@ class WholeRun(unittest.TestCase):
         self.assertEqual(after, before)
 
 
+class PipedInputOnATerminal(unittest.TestCase):
+    def test_numbers_from_a_pipe_are_not_echoed_and_the_program_does_not_wait(self):
+        with TmuxSession("printf '1 -3 2\\n\\n' | " + PROGRAM) as t:
+            self.assertEqual(t.exit_code(), 0)
+            self.assertEqual(t.screen()[:6], [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
+            before, after = t.modes()
+            self.assertEqual(after, before)
+
+
 if __name__ == "__main__":
     unittest.main()
