@@ -2,69 +2,23 @@
 //
 // Every real operation below is one rounded extended operation in the order written; the
 // digits of the odd cases (carries, the blank in the place of a digit, one digit more or
-// less) depend on it. No step calls the C library.
+// less) depend on it. A zero or normal value is converted on its significand and exponent
+// with exact integer models of those operations (normal_extended.h, tenth_chain.h,
+// tenfold_chain.h, exact_rest.h); only the scaling of a denormal or unnormal runs on the x87.
+// No step calls the C library.
 #include "textio/str_real.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "textio/exact_rest.h"
+#include "textio/normal_extended.h"
+#include "textio/real_kinds.h"
+#include "textio/tenfold_chain.h"
+#include "textio/tenth_chain.h"
 #include "textio/write.h"
 
 namespace {
-
-// One row per real type code: the lengths of its text and its rounding correction c.
-struct RealKind {
-  int Lmax;  // default width
-  int Lmin;  // least width of the scientific form
-  int X;     // exponent length, "E" and sign included
-  Extended c;
-};
-
-// Each c is the extended value nearest the decimal shown, given by its ten bytes.
-constexpr Extended SingleC = ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7);    // 1.1920928955E-7
-constexpr Extended DoubleC = ExtendedFromBits(0x800000000C4D485B, 0x3FCB);    // 2.2204460493E-16
-constexpr Extended ExtendedC = ExtendedFromBits(0x800000000759A1CE, 0x3FC0);  // 1.0842021725E-19
-
-constexpr RealKind RealKinds[] = {
-    {16, 8, 4, SingleC},     // 0 single
-    {22, 9, 5, DoubleC},     // 1 double
-    {25, 10, 6, ExtendedC},  // 2 extended
-    {23, 10, 6, DoubleC},    // 3 comp
-    {25, 10, 0, ExtendedC},  // 4 currency
-    {25, 10, 6, ExtendedC},  // 5 128-bit real
-};
-
-// The most digits a row lets a conversion compute (currency: 25 - 0 - 2).
-constexpr int MaxBudget = 23;
-static_assert([] {
-  for (const RealKind& kind : RealKinds) {
-    if (kind.Lmax - kind.X - 2 > MaxBudget) return false;
-  }
-  return true;
-}());
-
-// A code without a row of its own is never passed; it converts as a double rather than
-// reading past the table.
-const RealKind& KindOf(std::int32_t realType) {
-  return realType >= 0 && realType <= RealFloat128 ? RealKinds[realType] : RealKinds[RealDouble];
-}
-
-// The extended value nearest 0.1, from its bytes.
-constexpr Extended Tenth = ExtendedFromBits(0xCCCCCCCCCCCCCCCD, 0x3FFB);
-
-// 10^P for every budget P a row allows. Each product of the loop "1 multiplied by 10,
-// P times" is exact up to 10^27, so the table holds the same values.
-constexpr auto PowersOfTen = [] {
-  struct {
-    Extended at[MaxBudget + 1];
-  } table{};
-  Extended m = 1;
-  for (Extended& p : table.at) {
-    p = m;
-    m = m * 10;
-  }
-  return table;
-}();
 
 constexpr std::string_view Blanks =
     "                                                                                "
@@ -74,41 +28,24 @@ constexpr std::string_view Blanks =
 static_assert(Blanks.size() == ShortString::MaxLength);
 constexpr std::string_view Zeros = "0000000000000000000000000000000000000000";  // the supply of 40
 
-// int(v): v truncated toward zero, exactly. For 0 < v < 2^63, adding and taking away 2^63
-// rounds v to a whole number (round to nearest is the one mode in use); when that lands
-// above v it is one too far. From 2^63 on every value is whole; zero and NaN pass through.
-Extended IntPart(Extended v) {
-  constexpr Extended TwoTo63 = 0x1p63L;
-  if (v < 0) return -IntPart(-v);
-  if (!(v > 0 && v < TwoTo63)) return v;
-  const Extended nearest = (v + TwoTo63) - TwoTo63;
-  return nearest > v ? nearest - 1 : nearest;
-}
+// T[1..k], k at most 2 + 23 digits + the one "0" written when a carry uses up the budget.
+constexpr int TextRoom = 2 + MaxBudget + 1 + 1;
 
-// frac(v) = v - int(v), exact.
-Extended FracPart(Extended v) { return v - IntPart(v); }
+// The rest below the integer digits: zero or normal, or, from an unnormal value (which the x87
+// takes as an invalid operand), not a number, whose sums are not numbers and whose digits are 0.
+struct Rest {
+  NormalExtended value = ZeroExtended;
+  bool isNumber = true;
+};
 
-// A whole number as a 64-bit integer; out of range (or NaN) it gives the processor's
-// "integer indefinite", the lowest 64-bit value. Below 2^53 (every digit) it goes through a
-// double, exactly, which spares the x87 the change of rounding mode of a truncating store.
-std::int64_t WholeToInt64(Extended whole) {
-  if (whole > -0x1p53L && whole < 0x1p53L) return static_cast<std::int64_t>(static_cast<double>(whole));
-  if (whole >= -0x1p63L && whole < 0x1p63L) return static_cast<std::int64_t>(whole);
-  return INT64_MIN;
-}
-
-// trunc(v): v toward zero as a 64-bit integer.
-std::int64_t Trunc(Extended v) { return WholeToInt64(IntPart(v)); }
-
-// The working state of one conversion. Digits go straight into T's characters and T is
-// cut to k at the end; every digit written uses up one of the budget's at most 23, so k
-// stays far below 255.
+// The working state of one conversion. Every digit written uses up one of the budget's at
+// most 23, so T never fills up.
 struct Conversion {
-  ShortString& T;  // starts as " 0": the sign slot and the spare digit
-  int k = 2;       // the position of the last character written to T
-  int P = 0;       // digits still to be computed; -1: none will be
-  int E = 0;       // the power of ten of the digit in T[3]
-  Extended c = 0;
+  const RealKind& kind;
+  unsigned char T[TextRoom] = {0, ' ', '0'};  // 1-based: the sign slot and the spare digit
+  int k = 2;                                  // the position of the last character written to T
+  int P = 0;                                  // digits still to be computed; -1: none will be
+  int E = 0;                                  // the power of ten of the digit in T[3]
 
   // RoundStr: a carry into position p runs toward the front until a character does not
   // pass "9"; the spare digit in T[2] takes the carry out of the first digit.
@@ -122,8 +59,8 @@ struct Conversion {
 
   // k := k + 1; T[k] := the character 48 + digit, taken as a byte; one above "9" gives
   // back 10 and carries into the digit before it.
-  void PutDigit(std::int64_t digit) {
-    const auto code = static_cast<unsigned char>(48 + static_cast<std::uint64_t>(digit));
+  void PutDigit(std::uint64_t digit) {
+    const auto code = static_cast<unsigned char>(48 + digit);
     ++k;
     if (code > '9') {
       T[k] = static_cast<unsigned char>(code - 10);
@@ -133,92 +70,155 @@ struct Conversion {
     }
   }
 
-  void GetIntPart(Extended v);
-  void RoundAndFraction(Extended v, std::int32_t f);
+  void GetIntPart(const NormalExtended& v);
+  NormalExtended ScaleIntoFirstPlace(NormalExtended v, std::int32_t f);
+  Rest ScaleIntoFirstPlaceOnTheX87(const ExtendedBits& bits, std::int32_t f);
+  void RoundAndFraction(Rest rest, std::int32_t f);
 };
 
 constexpr int RingPlaces = 18;
 
-// The integer digits, from the chain of rounded tenths of v. Only the last 18 tenths are
-// kept; with more than 18 the walk stops after 17 places and the next one decides the
-// rounding.
-void Conversion::GetIntPart(Extended v) {
-  const Extended oneMinusC = 1 - c;
-  Extended ring[RingPlaces];
+// From 2^74 on, four tenths at a time: the value then stays above 10^18, so at least 19 values are
+// still to come one by one, more than the walk looks at.
+constexpr int FourTenthsFloor = ExponentOfOne + 74;
+// The one-by-one values: below 2^74 (about 1.9E22), at most 23 pass 1 and one more (1 - c, 1).
+constexpr int MostTailValues = 24;
+
+constexpr NormalExtended Five{0xA000000000000000, ExponentOfOne + 2};
+
+// The integer digits, from the chain of rounded tenths of v (zero or normal). The walk looks
+// only at the last 18 tenths; with more than 18 it stops after 17 places and the next one
+// decides the rounding.
+void Conversion::GetIntPart(const NormalExtended& v) {
+  NormalExtended u = v;
+  if (!(u > kind.oneMinusC)) return;
+
   int n = 0;
-  int place = -1;  // index of the last value recorded
-  for (Extended u = v; u > oneMinusC; u = u / 10) {
-    place = place == RingPlaces - 1 ? 0 : place + 1;
-    ring[place] = u;
-    ++n;
+  while (u.exponent >= FourTenthsFloor) {
+    u = FourTenthsOf(u);
+    n += 4;
   }
-  if (n == 0) return;
+  NormalExtended tail[MostTailValues];
+  int last = -1;
+  do {
+    tail[++last] = u;
+    u = TenthOf(u);
+  } while (u > kind.oneMinusC);
+  n += last + 1;
   E = n - 1;
 
+  // Each walked value q lies below 10^18, so r = int(q') × 10 (q' the tenth after q) is exact, and
+  // r never passes q: for the rounded tenth q' to reach a whole number N above q / 10, q would
+  // have to lie within 5 units of the last place of q' below 10 N, where q's own last place is 8
+  // or 16 of those units. So q - r is exact and trunc(q - r) = int(q) - r.
   const int walkable = n <= RingPlaces ? n : RingPlaces - 1;
   int walked = 0;
-  Extended r = 0;
+  std::uint64_t r = 0;
   do {
-    const Extended q = ring[place];
+    const std::uint64_t whole = WholePart(tail[last]);
     if (P > 0) {
-      const std::int64_t digit = Trunc(q - r);
       --P;
-      PutDigit(digit);
+      PutDigit(whole - r);
     }
-    r = IntPart(q) * 10;
-    place = place == 0 ? RingPlaces - 1 : place - 1;
+    r = whole * 10;
+    --last;
     ++walked;
   } while (P != 0 && walked < walkable);
 
+  // int((q - r) + c) >= 5, with q - r exact.
   if (walked < n) {
     P = -1;
-    const Extended q = ring[place];
-    if (IntPart((q - r) + c) >= 5) RoundStr(k);
+    const NormalExtended q = tail[last];
+    const NormalExtended rest = Normalised(q.significand - (r << FractionBits(q)), q.exponent);
+    if (!(SumOf(rest, kind.c) < Five)) RoundStr(k);
   }
+}
+
+// From 2^-14 on down, three tenfolds at a time: the first two products stay below 0.01.
+constexpr int ThreeTenfoldsCeiling = ExponentOfOne - 14;
+
+// Leading zeros of a normal value v below 1 - c: while v < tenth - c, v := v × 10 and one more
+// zero; then the exponent of the first digit.
+NormalExtended Conversion::ScaleIntoFirstPlace(NormalExtended v, std::int32_t f) {
+  int zeros = 0;
+  while (v.exponent < ThreeTenfoldsCeiling) {
+    v = ThreeTenfoldsOf(v);
+    zeros += 3;
+  }
+  while (v < kind.tenthMinusC) {
+    v = TenfoldOf(v);
+    ++zeros;
+  }
+  E -= zeros + 1;
+  if (f >= 0) P -= zeros;
+  return v;
+}
+
+// The same for a denormal, pseudo-denormal or unnormal value, on the x87. The tenfolds of a
+// denormal reach the normal values; an unnormal compares unordered and is left as it is.
+Rest Conversion::ScaleIntoFirstPlaceOnTheX87(const ExtendedBits& bits, std::int32_t f) {
+  const Extended tenthMinusC = ExtendedOf(kind.tenthMinusC);
+  Extended v = ExtendedFromBits(bits.Significand, bits.SignExponent);
+  int zeros = 0;
+  while (v < tenthMinusC) {
+    v = v * 10;
+    ++zeros;
+  }
+  E -= zeros + 1;
+  if (f >= 0) P -= zeros;
+  const ExtendedBits scaled = BitsOf(v);
+  if (!IsPositiveNormal(scaled)) return {ZeroExtended, false};
+  return {NormalOf(scaled), true};
 }
 
 // Rounding and the remaining digits, for a budget P >= 0: add c and half a unit of the
 // last digit to be shown, carry a whole unit into the digits written, then multiply the
 // rest out digit by digit.
-void Conversion::RoundAndFraction(Extended v, std::int32_t f) {
-  const Extended m = PowersOfTen.at[P];
-  const Extended h = Extended(0.5) / m;
-  v = v + c;
-  if (v >= h) v = v + h;
-  if (IntPart(v) == 1) {
-    RoundStr(k);
-    v = FracPart(v);
-    if (f < 0) {
-      --P;
-      if (P == 0) {
-        ++k;
-        T[k] = '0';
+void Conversion::RoundAndFraction(Rest rest, std::int32_t f) {
+  if (rest.isNumber) {
+    const NormalExtended h = HalfUnits.at[P];
+    NormalExtended v = SumOf(rest.value, kind.c);
+    if (!(v < h)) v = SumOf(v, h);
+    if (v.exponent == ExponentOfOne) {  // int(v) = 1: v lies in [1, 2)
+      RoundStr(k);
+      v = FractionOf(v);
+      if (f < 0) {
+        --P;
+        if (P == 0) {
+          ++k;
+          T[k] = '0';
+        }
       }
     }
+    rest.value = v;
   }
-  ExactRest rest(v);
-  for (int i = 0; i < P; ++i) {
-    rest.DropIntegerPartAboveOne();
-    rest.TimesTen();
-    PutDigit(static_cast<std::int64_t>(rest.IntegerPart()));
-  }
+  if (P <= 0) return;
+  std::uint8_t digits[MaxBudget];
+  ExactRest(rest.value).MultiplyOut(P, digits);
+  for (int i = 0; i < P; ++i) PutDigit(digits[i]);
 }
 
-// d.ddddE+xxx: the point after the first digit, then "E", the sign and the digits of |E|,
-// with "0" in front up to X - 2 of them.
-void ScientificAssembly(ShortString& T, int E, int X) {
-  T.Insert('.', 3);
-  char exponent[16];  // "E", the sign, at most 10 digits
-  int start = static_cast<int>(sizeof exponent);
-  int rest = E < 0 ? -E : E;
+// d.ddddE+xxx: the point after the first digit (inserted at position 3), then "E", the sign
+// and the digits of |E|, with "0" in front up to X - 2 of them.
+void ScientificAssembly(ShortString& text, const unsigned char* T, int length, int E, int X) {
+  unsigned char body[TextRoom + 16];  // T, ".", "E", the sign, at most 10 digits
+  const int head = length < 2 ? length : 2;
+  std::memcpy(body, T, static_cast<std::size_t>(head));
+  body[head] = '.';
+  std::memcpy(body + head + 1, T + head, static_cast<std::size_t>(length - head));
+  int end = length + 1;
+  body[end++] = 'E';
+  body[end++] = E < 0 ? '-' : '+';
+  char exponent[10];
+  int digits = 0;
+  unsigned rest = E < 0 ? 0u - static_cast<unsigned>(E) : static_cast<unsigned>(E);
   do {
-    exponent[--start] = static_cast<char>('0' + rest % 10);
+    exponent[digits++] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  while (static_cast<int>(sizeof exponent) - start < X - 2) exponent[--start] = '0';
-  exponent[--start] = E < 0 ? '-' : '+';
-  exponent[--start] = 'E';
-  T.Append(std::string_view(exponent + start, sizeof exponent - static_cast<std::size_t>(start)));
+  for (int zeros = X - 2 - digits; zeros > 0; --zeros) body[end++] = '0';
+  while (digits > 0) body[end++] = static_cast<unsigned char>(exponent[--digits]);
+  text.Assign(std::string_view(reinterpret_cast<const char*>(body), static_cast<std::size_t>(end)));
 }
 
 // The digits with the point where E puts it, zeros filling in front or behind from the
@@ -245,6 +245,16 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
   if (end < T.Length()) T.SetLength(end);
 }
 
+// The bits of a value where it lies in memory. BitsOf would pass it through an x87 store, which
+// the integer loads after it wait for (a stall of some 20 cycles); an argument is in memory.
+ExtendedBits StoredBitsOf(const Extended& x) {
+  ExtendedBits bits;
+  std::memcpy(&bits.Significand, &x, sizeof bits.Significand);
+  std::memcpy(&bits.SignExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof bits.Significand,
+              sizeof bits.SignExponent);
+  return bits;
+}
+
 // "+Inf", "-Inf" or "Nan" for a value whose exponent field is all ones; the bits below the
 // explicit top bit tell an infinity from a NaN.
 std::string_view NotFiniteText(const ExtendedBits& bits) {
@@ -261,18 +271,16 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
   const RealKind& kind = KindOf(realType);
   std::int32_t w = width == NoWidth ? kind.Lmax : width;
   std::int32_t f = decimals;
-  const ExtendedBits bits = BitsOf(value);
+  const ExtendedBits bits = StoredBitsOf(value);
 
   ShortString text;
   if ((bits.SignExponent & 0x7FFF) == 0x7FFF) {
     text.Assign(NotFiniteText(bits));
   } else {
     const bool s = (bits.SignExponent & 0x8000) != 0;
-    const Extended v = s ? -value : value;  // the sign bit cleared; negation only flips it
+    const ExtendedBits v{bits.Significand, static_cast<std::uint16_t>(bits.SignExponent & 0x7FFF)};  // |x|
 
-    text.Assign(" 0");
-    Conversion cv{text};
-    cv.c = kind.c;
+    Conversion cv{kind};
     cv.P = kind.Lmax - kind.X - 2;
     if (f > cv.P) f = cv.P;
     if (f < 0) {
@@ -280,35 +288,39 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
       if (w > 0 && w < kind.Lmax) cv.P = w - kind.X - 2;
     }
 
-    cv.GetIntPart(v);
-    Extended rest = v > 1 - cv.c ? FracPart(v) : v;
-    if (f >= 0 && cv.P > f) cv.P = f;
-
-    // Leading zeros of a value below 1: scale it into [0.1, 1).
-    if (cv.k == 2 && rest != 0) {
-      const Extended tenthMinusC = Tenth - cv.c;
-      while (rest < tenthMinusC) {
-        rest = rest * 10;
-        --cv.E;
-        if (f >= 0) --cv.P;
-      }
-      --cv.E;
+    // Only a normal value can pass 1 - c (a denormal lies below it, an unnormal compares
+    // unordered); for the others the integer phase writes nothing and the rest is v itself.
+    Rest rest;
+    if (IsPositiveNormal(v) || IsZero(v)) {
+      const NormalExtended u = NormalOf(v);
+      cv.GetIntPart(u);
+      rest.value = u > kind.oneMinusC ? FractionOf(u) : u;
+      if (f >= 0 && cv.P > f) cv.P = f;
+      if (cv.k == 2 && rest.value.significand != 0) rest.value = cv.ScaleIntoFirstPlace(rest.value, f);
+    } else {
+      if (f >= 0 && cv.P > f) cv.P = f;
+      rest = cv.ScaleIntoFirstPlaceOnTheX87(v, f);
     }
-
     if (cv.P >= 0) cv.RoundAndFraction(rest, f);
-    cv.T.SetLength(cv.k);
 
+    // T cut to k; without the spare digit when it stayed "0" (the sign slot moves up into its
+    // place), and with the sign.
+    unsigned char* t = cv.T + 1;
+    int length = cv.k;
     if (cv.T[2] == '0') {
-      cv.T.Delete(2, 1);
+      cv.T[2] = cv.T[1];
+      ++t;
+      --length;
     } else {
       ++cv.E;
     }
-    if (s) cv.T[1] = '-';
+    if (s) t[0] = '-';
 
     if (f < 0 || cv.E > 35) {
-      ScientificAssembly(cv.T, cv.E, kind.X);
+      ScientificAssembly(text, t, length, cv.E, kind.X);
     } else {
-      FixedAssembly(cv.T, cv.E, f, s);
+      text.Assign(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(length)));
+      FixedAssembly(text, cv.E, f, s);
     }
   }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textio/str_real.h"
@@ -18,10 +19,19 @@
 namespace {
 
 // The expected texts are written as the tables write them: "␣" stands for one blank.
-std::string Text(std::string pattern) {
-  const std::string blankSign = "\u2423";
-  for (std::size_t at; (at = pattern.find(blankSign)) != std::string::npos;) pattern.replace(at, blankSign.size(), " ");
-  return pattern;
+std::string Text(std::string_view pattern) {
+  constexpr std::string_view blankSign = "\u2423";
+  std::string text;
+  while (!pattern.empty()) {
+    if (pattern.substr(0, blankSign.size()) == blankSign) {
+      text += ' ';
+      pattern.remove_prefix(blankSign.size());
+    } else {
+      text += pattern.front();
+      pattern.remove_prefix(1);
+    }
+  }
+  return text;
 }
 
 std::string Convert(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType = RealDouble) {
