@@ -108,3 +108,24 @@ constexpr NormalExtended SumOf(NormalExtended a, NormalExtended b) {
   }
   return {kept, exponent};
 }
+
+// For a chain of `steps` rounded steps (tenths or tenfolds) from a significand at a fixed
+// exponent: the least significand whose result has the higher of the two exponents the
+// results take. Found by bisection over the step's own model, when the tables are built.
+template <NormalExtended (*Step)(const NormalExtended&)>
+constexpr std::uint64_t ChainExponentThreshold(int steps) {
+  const auto chain = [steps](std::uint64_t significand) {
+    NormalExtended u{significand, 1000};
+    for (int i = 0; i < steps; ++i) u = Step(u);
+    return u.exponent;
+  };
+  const int low = chain(0x8000000000000000);
+  if (chain(0xFFFFFFFFFFFFFFFF) != low + 1) throw "the exponent does not step up";
+  std::uint64_t below = 0x8000000000000000;
+  std::uint64_t above = 0xFFFFFFFFFFFFFFFF;
+  while (above - below > 1) {
+    const std::uint64_t middle = below + (above - below) / 2;
+    (chain(middle) == low ? below : above) = middle;
+  }
+  return above;
+}

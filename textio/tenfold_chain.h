@@ -53,32 +53,12 @@ struct ThreeTenfoldsTables {
   std::uint64_t lastLows[256];  // x_3 of region r in bits 16r to 16r + 15
 };
 
-// The significand after `steps` tenfolds, and its exponent counted from 1000.
-constexpr NormalExtended ChainOfTenfolds(std::uint64_t significand, int steps) {
-  NormalExtended u{significand, 1000};
-  for (int i = 0; i < steps; ++i) u = TenfoldOf(u);
-  return u;
-}
-
-// The least significand whose value after `steps` tenfolds has the higher of its two exponents.
-constexpr std::uint64_t TenfoldExponentThreshold(int steps) {
-  const int low = ChainOfTenfolds(0x8000000000000000, steps).exponent;
-  if (ChainOfTenfolds(0xFFFFFFFFFFFFFFFF, steps).exponent != low + 1) throw "the exponent does not step up";
-  std::uint64_t below = 0x8000000000000000;
-  std::uint64_t above = 0xFFFFFFFFFFFFFFFF;
-  while (above - below > 1) {
-    const std::uint64_t middle = below + (above - below) / 2;
-    (ChainOfTenfolds(middle, steps).exponent == low ? below : above) = middle;
-  }
-  return above;
-}
-
 // round(x / 2^s) to nearest, ties to even, for a small x.
 constexpr std::uint64_t RoundedSmallShift(std::uint64_t x, int s) { return RoundedShift(0, x, s); }
 
 constexpr ThreeTenfoldsTables BuildThreeTenfoldsTables() {
   ThreeTenfoldsTables tables{};
-  for (int i = 0; i < 3; ++i) tables.thresholds[i] = TenfoldExponentThreshold(i + 1);
+  for (int i = 0; i < 3; ++i) tables.thresholds[i] = ChainExponentThreshold<TenfoldOf>(i + 1);
   tables.lastThreshold[0] = tables.thresholds[2];
   std::sort(tables.thresholds.begin(), tables.thresholds.end());
   for (int region = 0; region <= 3; ++region) {

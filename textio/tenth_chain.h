@@ -45,29 +45,9 @@ struct FourTenthsTables {
   std::uint16_t lastResidues[5][625];  // x_4 of each region and R
 };
 
-// The significand after `steps` tenths, and its exponent counted from 1000.
-constexpr NormalExtended ChainOfTenths(std::uint64_t significand, int steps) {
-  NormalExtended u{significand, 1000};
-  for (int i = 0; i < steps; ++i) u = TenthOf(u);
-  return u;
-}
-
-// The least significand whose value after `steps` tenths has the higher of its two exponents.
-constexpr std::uint64_t TenthExponentThreshold(int steps) {
-  const int low = ChainOfTenths(0x8000000000000000, steps).exponent;
-  if (ChainOfTenths(0xFFFFFFFFFFFFFFFF, steps).exponent != low + 1) throw "the exponent does not step up";
-  std::uint64_t below = 0x8000000000000000;
-  std::uint64_t above = 0xFFFFFFFFFFFFFFFF;
-  while (above - below > 1) {
-    const std::uint64_t middle = below + (above - below) / 2;
-    (ChainOfTenths(middle, steps).exponent == low ? below : above) = middle;
-  }
-  return above;
-}
-
 constexpr FourTenthsTables BuildFourTenthsTables() {
   FourTenthsTables tables{};
-  for (int i = 0; i < 4; ++i) tables.thresholds[i] = TenthExponentThreshold(i + 1);
+  for (int i = 0; i < 4; ++i) tables.thresholds[i] = ChainExponentThreshold<TenthOf>(i + 1);
   tables.lastThreshold[0] = tables.thresholds[3];
   std::sort(tables.thresholds.begin(), tables.thresholds.end());
   for (int region = 0; region <= 4; ++region) {
