@@ -15,6 +15,7 @@
 #include "console/platform/memory_platform.h"
 #include "console/platform/posix/no_keyboard.h"
 #include "console/platform/posix/posix_console.h"
+#include "tests/console/screen_pipe.h"
 #include "console/window.h"
 #include "console/writer.h"
 
@@ -216,12 +217,8 @@ class VtScreen {
 class TerminalScreenTest : public ::testing::Test {
  protected:
   void Open(int width, int height, std::optional<CellPosition> cursor = CellPosition{0, 0}) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    readFd_ = fds[0];
-    writeFd_ = fds[1];
-    fcntl(readFd_, F_SETFL, O_NONBLOCK);
-    screen_ = std::make_unique<TerminalScreen>(writeFd_, width, height, cursor);
+    pipe_.Open();
+    screen_ = std::make_unique<TerminalScreen>(pipe_.WriteFd(), width, height, cursor);
     console_ = std::make_unique<PosixConsole>(*screen_, keyboard_);
     SetPlatform(console_.get());
     SetUpWindow();
@@ -229,33 +226,16 @@ class TerminalScreenTest : public ::testing::Test {
   void TearDown() override { Close(); }
   void Close() {
     SetPlatform(nullptr);
-    if (readFd_ >= 0) close(readFd_);
-    if (writeFd_ >= 0) close(writeFd_);
-    readFd_ = writeFd_ = -1;
+    pipe_.Close();
   }
 
-  // The bytes written since the last call.
-  std::string Written() {
-    std::string bytes;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(readFd_, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
-    return bytes;
-  }
-
-  // Draws the bytes as Output's drain function does at a line end.
-  void Draw(const std::string& bytes) {
-    TextRec t{};
-    t.BufPtr = t.Buffer;
-    t.BufSize = TextBufSize;
-    for (char c : bytes) t.Buffer[t.BufPos++] = static_cast<unsigned char>(c);
-    CrtWrite(t);
-  }
+  std::string Written() { return pipe_.Written(); }
+  void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
 
   TerminalScreen& Screen() { return *screen_; }
 
  private:
-  int readFd_ = -1, writeFd_ = -1;
+  ScreenPipe pipe_;
   NoKeyboard keyboard_;
   std::unique_ptr<TerminalScreen> screen_;
   std::unique_ptr<PosixConsole> console_;

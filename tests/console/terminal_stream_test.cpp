@@ -11,6 +11,7 @@
 
 #include "console/platform/posix/no_keyboard.h"
 #include "console/platform/posix/posix_console.h"
+#include "tests/console/screen_pipe.h"
 #include "console/window.h"
 #include "console/writer.h"
 
@@ -29,12 +30,8 @@ void WriteToPipe(const char* data, std::size_t n) {
 class StreamScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    readFd_ = fds[0];
-    writeFd_ = fds[1];
-    fcntl(readFd_, F_SETFL, O_NONBLOCK);
-    PipeFd = writeFd_;
+    pipe_.Open();
+    PipeFd = pipe_.WriteFd();
     screen_ = std::make_unique<StreamScreen>(WriteToPipe);
     console_ = std::make_unique<PosixConsole>(*screen_, keyboard_);
     SetPlatform(console_.get());
@@ -42,30 +39,16 @@ class StreamScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     SetPlatform(nullptr);
-    close(readFd_);
-    close(writeFd_);
+    pipe_.Close();
   }
 
-  std::string Written() {
-    std::string bytes;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(readFd_, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
-    return bytes;
-  }
-
-  void Draw(const std::string& bytes) {
-    TextRec t{};
-    t.BufPtr = t.Buffer;
-    t.BufSize = TextBufSize;
-    for (char c : bytes) t.Buffer[t.BufPos++] = static_cast<unsigned char>(c);
-    CrtWrite(t);
-  }
+  std::string Written() { return pipe_.Written(); }
+  void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
 
   StreamScreen& Screen() { return *screen_; }
 
  private:
-  int readFd_ = -1, writeFd_ = -1;
+  ScreenPipe pipe_;
   NoKeyboard keyboard_;
   std::unique_ptr<StreamScreen> screen_;
   std::unique_ptr<PosixConsole> console_;
