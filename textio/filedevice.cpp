@@ -5,6 +5,7 @@ THandle StdInputHandle = UnusedHandle;
 THandle StdOutputHandle = UnusedHandle;
 THandle StdErrorHandle = UnusedHandle;
 std::int32_t Errno = 0;
+void (*BeforeInputWait)() = nullptr;
 
 void Errno2InOutRes() {
   const std::int32_t e = Errno;

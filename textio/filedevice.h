@@ -13,6 +13,10 @@ extern THandle StdErrorHandle;
 // The last operating-system error code of a failed file-device call.
 extern std::int32_t Errno;
 
+// Called before a read of the file device waits for its input, so that the output the
+// program holds back is seen first; empty unless the console sets it.
+extern void (*BeforeInputWait)();
+
 bool Do_IsDevice(THandle handle);
 std::int32_t Do_Read(THandle handle, void* address, std::int32_t count);
 std::int32_t Do_Write(THandle handle, const void* address, std::int32_t count);
