@@ -2,7 +2,7 @@
 // protocol events and the console key events they give (torn sequences, unknown keys,
 // huge parameters and empty fields among them), the keys the keyboard then delivers
 // (Alt with keypad digits), and the legacy decoding left as it was before the switch.
-#include "console/platform/posix/input_decoder.h"
+#include "console/platform/terminal/input_decoder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -355,11 +355,11 @@ TEST(InputDecoder, BeforeTheSwitchTheDecodingIsKeyDecoders) {
 // is released, with Num Lock on and off, also when that release was lost.
 using ProtocolKeyboardTest = MemoryConsoleTest;
 
-std::vector<int> KeysOf(MemoryPlatform& console, const std::string& bytes) {
+std::vector<int> KeysOf(MemoryKeyboard& keyboard, const std::string& bytes) {
   InputDecoder decoder;
   SwitchOn(decoder);
   for (char c : bytes) decoder.Push(static_cast<unsigned char>(c));
-  while (decoder.KeyCount() > 0) console.PushKey(decoder.TakeKey());
+  while (decoder.KeyCount() > 0) keyboard.PushKey(decoder.TakeKey());
   std::vector<int> keys;
   while (KeyPressed()) keys.push_back(ReadKey());
   return keys;
@@ -388,7 +388,7 @@ TEST_F(ProtocolKeyboardTest, AltWithKeypadDigitsTypesItsByte) {
   };
   for (const KeysCase& c : cases) {
     Open(10, 3);
-    EXPECT_EQ(KeysOf(Console(), c.Bytes), c.Keys) << c.Name;
+    EXPECT_EQ(KeysOf(Keys(), c.Bytes), c.Keys) << c.Name;
   }
 }
 }  // namespace
