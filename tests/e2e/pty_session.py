@@ -49,7 +49,7 @@ class PtySession:
             return self.bytes
 
     def wait_for_output(self, predicate, timeout=10.0, what="the output"):
-        return wait_until(self.output, predicate, timeout, what)
+        return wait_until(self.output, predicate, timeout, what, lambda: repr(self.output()[-2000:]))
 
     def wait_for_bytes(self, part, timeout=10.0):
         return self.wait_for_output(lambda b: part in b, timeout, repr(part))

@@ -7,16 +7,18 @@ import tempfile
 import time
 
 
-def wait_until(read, predicate, timeout, what, show=lambda value: repr(value)):
-    """Reads until predicate holds for what was read; that value. On the deadline an
-    AssertionError names what was awaited and shows the last value read."""
+def wait_until(read, done, timeout, what, report):
+    """Calls read() until done(value) holds, within timeout seconds; the value. `what` names
+    the state waited for, or is a function of the last value that does; report() gives
+    what the terminal shows, for the failure."""
     deadline = time.monotonic() + timeout
     while True:
         value = read()
-        if predicate(value):
+        if done(value):
             return value
         if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for %s; last read:\n%s" % (what, show(value)))
+            raise AssertionError("timed out waiting for %s; screen:\n%s"
+                                 % (what(value) if callable(what) else what, report()))
         time.sleep(0.05)
 
 
@@ -44,7 +46,7 @@ class RunRecord:
         """Waits for the program to end; its exit status as the shell saw it. screen()
         gives the rows shown when it does not end."""
         wait_until(lambda: os.path.exists(self.path("done")), bool, timeout, "the program's end",
-                   lambda _: "\n".join(screen()))
+                   lambda: "\n".join(screen()))
         with open(self.path("code")) as f:
             return int(f.read())
 

@@ -32,7 +32,7 @@ class ScreenSession:
         self.env.update(env or {})
         self.copies = 0
         self._screen("-c", "/dev/null", "-U", "-d", "-m", "sh", self.record.wrapper)
-        wait_until(lambda: os.listdir(self.sockets.name), bool, 10, "the screen session")
+        wait_until(lambda: os.listdir(self.sockets.name), bool, 10, "the screen session", lambda: "(none yet)")
 
     def _screen(self, *args):
         subprocess.run(["screen", "-S", self.name, *args], check=True, env=self.env,
@@ -59,7 +59,7 @@ class ScreenSession:
         return [r.rstrip() for r in text.split("\n")]
 
     def wait_for(self, predicate, timeout=10.0, what="the screen"):
-        return wait_until(self.rows, predicate, timeout, what, "\n".join)
+        return wait_until(self.rows, predicate, timeout, what, lambda: "\n".join(self.rows()))
 
     def wait_for_text(self, text, timeout=10.0):
         return self.wait_for(lambda rows: any(seen(text) in r for r in rows), timeout, repr(text))

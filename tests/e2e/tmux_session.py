@@ -44,11 +44,27 @@ class TmuxSession:
     def pid(self):
         return int(self._tmux("display-message", "-p", "-t", self.name, "#{pane_pid}"))
 
+    def poll(self, read, done, timeout, what):
+        """Calls read() until done(value) holds, within timeout seconds; the value. `what`
+        names the state waited for; a function of the last value for the report."""
+        return wait_until(read, done, timeout, what, lambda: "\n".join(self.screen()))
+
     def wait_for(self, predicate, timeout=10.0, what="the screen"):
-        return wait_until(self.screen, predicate, timeout, what, "\n".join)
+        """Reads the screen until predicate(rows) holds; the rows it held for."""
+        return self.poll(self.screen, predicate, timeout, what)
 
     def wait_for_text(self, text, timeout=10.0):
         return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
+
+    def wait_for_rows(self, first, expected, timeout=10.0):
+        """Waits until the rows from row `first` on are `expected`; the whole screen."""
+        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
+                             "rows %d.. to be %r" % (first, expected))
+
+    def wait_for_cursor(self, position, timeout=10.0):
+        """Waits until the cursor stands at position (column, row), both from 0."""
+        self.poll(self.cursor, lambda cursor: cursor == position, timeout,
+                  lambda cursor: "the cursor at %r, not %r" % (position, cursor))
 
     def exit_code(self, timeout=10.0):
         """Waits for the program to end; its exit status as the shell saw it."""

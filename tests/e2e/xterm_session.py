@@ -58,7 +58,7 @@ class XtermSession:
             xterm_env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
             self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=xterm_env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = wait_until(self._find_window, bool, 20, "the xterm window")
+            self.window = wait_until(self._find_window, bool, 20, "the xterm window", lambda: "(none yet)")
             self._xdotool("windowfocus", "--sync", self.window)
         except BaseException:
             self.close()
@@ -86,13 +86,14 @@ class XtermSession:
         for old in glob.glob(self.prints + "*"):
             os.unlink(old)
         self._xdotool("key", PRINT_KEY)
-        printed = wait_until(lambda: glob.glob(self.prints + "*"), bool, 10, "xterm's print of its screen")
+        printed = wait_until(lambda: glob.glob(self.prints + "*"), bool, 10, "xterm's print of its screen",
+                             lambda: "(none)")
         with open(printed[0], "rb") as f:
             text = f.read().decode("utf-8", "replace")
         return [r.rstrip() for r in text.split("\n")]
 
     def wait_for(self, predicate, timeout=15.0, what="the screen"):
-        return wait_until(self.screen, predicate, timeout, what, "\n".join)
+        return wait_until(self.screen, predicate, timeout, what, lambda: "\n".join(self.screen()))
 
     def wait_for_text(self, text, timeout=15.0):
         return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/faults.h"
-#include "runtime/fpu.h"
+#include "runtime/caller_frame.h"
+#include "runtime/exception_handlers.h"
+#include "runtime/is_prefetch.h"
+#include "runtime/jump_to_handle_error_frame.h"
 #include "runtime/own_memory.h"
 #include "runtime/posix/signal_faults.h"
+#include "runtime/processor_features.h"
 
 namespace {
 
