@@ -50,15 +50,23 @@ void ExpectKeys(TerminalKeyboard& keyboard, std::initializer_list<Expected> keys
   }
 }
 
-TEST(KeyboardProtocol, PushedOnTheFlagsAnswerPoppedOnRestoreWithLateReleasesReadAway) {
+// The modes entered and the protocol asked for on a raw pseudo-terminal.
+class KeyboardProtocol : public ::testing::Test {
+ protected:
+  KeyboardProtocol() {
+    EnterRaw(pty.Slave());
+    tcgetattr(pty.Slave(), &before);
+    modes.Enter();
+    keyboard.AskForProtocol();
+  }
+
   Pty pty;
-  EnterRaw(pty.Slave());
   termios before{};
-  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
-  TerminalModes modes(pty.Slave());
-  modes.Enter();
-  TerminalKeyboard keyboard(pty.Slave(), &modes);
-  keyboard.AskForProtocol();
+  TerminalModes modes{pty.Slave()};
+  TerminalKeyboard keyboard{pty.Slave(), &modes};
+};
+
+TEST_F(KeyboardProtocol, PushedOnTheFlagsAnswerPoppedOnRestoreWithLateReleasesReadAway) {
   EXPECT_EQ(pty.ShownThrough(Query), KeypadApplication + Query);
 
   // A key typed before the answers, then the answers, then whole events.
@@ -85,13 +93,7 @@ TEST(KeyboardProtocol, PushedOnTheFlagsAnswerPoppedOnRestoreWithLateReleasesRead
   EXPECT_TRUE(SameModes(pty.Slave(), before));
 }
 
-TEST(KeyboardProtocol, TakingTheModesAgainPushesAgain) {
-  Pty pty;
-  EnterRaw(pty.Slave());
-  TerminalModes modes(pty.Slave());
-  modes.Enter();
-  TerminalKeyboard keyboard(pty.Slave(), &modes);
-  keyboard.AskForProtocol();
+TEST_F(KeyboardProtocol, TakingTheModesAgainPushesAgain) {
   pty.Type(FlagsAnswer + DeviceAttributes + "\x1b[97u");
   ExpectKeys(keyboard, {{true, 'A', 30, 'a', 0}});
   EXPECT_EQ(pty.ShownThrough(Push), KeypadApplication + Query + Push);
@@ -108,13 +110,7 @@ TEST(KeyboardProtocol, TakingTheModesAgainPushesAgain) {
   ExpectKeys(keyboard, {{true, 'B', 48, 'b', 0}});
 }
 
-TEST(KeyboardProtocol, DeviceAttributesAloneKeepTodaysKeys) {
-  Pty pty;
-  EnterRaw(pty.Slave());
-  TerminalModes modes(pty.Slave());
-  modes.Enter();
-  TerminalKeyboard keyboard(pty.Slave(), &modes);
-  keyboard.AskForProtocol();
+TEST_F(KeyboardProtocol, DeviceAttributesAloneKeepTodaysKeys) {
   pty.Type(DeviceAttributes + "y\x1b[D");
   ExpectKeys(keyboard, {{true, 'Y', 21, 'y', 0}, {true, 0x25, 75, 0, EnhancedKey}});
   EXPECT_EQ(pty.ShownThrough(Query), KeypadApplication + Query);
@@ -123,13 +119,7 @@ TEST(KeyboardProtocol, DeviceAttributesAloneKeepTodaysKeys) {
   EXPECT_EQ(pty.Shown(), KeypadNormal);
 }
 
-TEST(KeyboardProtocol, ALateAnswerSwitchesItOnThen) {
-  Pty pty;
-  EnterRaw(pty.Slave());
-  TerminalModes modes(pty.Slave());
-  modes.Enter();
-  TerminalKeyboard keyboard(pty.Slave(), &modes);
-  keyboard.AskForProtocol();
+TEST_F(KeyboardProtocol, ALateAnswerSwitchesItOnThen) {
   EXPECT_EQ(pty.ShownThrough(Query), KeypadApplication + Query);
   pty.Type("y");
   ExpectKeys(keyboard, {{true, 'Y', 21, 'y', 0}});
@@ -147,13 +137,7 @@ TEST(KeyboardProtocol, ALateAnswerSwitchesItOnThen) {
 }
 
 // A terminal that never answers: the way out waits for the query's answer only so long.
-TEST(KeyboardProtocol, NoAnswerAtAllDelaysTheWayOutOnlyBriefly) {
-  Pty pty;
-  EnterRaw(pty.Slave());
-  TerminalModes modes(pty.Slave());
-  modes.Enter();
-  TerminalKeyboard keyboard(pty.Slave(), &modes);
-  keyboard.AskForProtocol();
+TEST_F(KeyboardProtocol, NoAnswerAtAllDelaysTheWayOutOnlyBriefly) {
   EXPECT_EQ(pty.ShownThrough(Query), KeypadApplication + Query);
   modes.Restore();
   EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
