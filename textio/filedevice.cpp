@@ -34,6 +34,13 @@ void FileWriteFunc(TextRec& t) {
   t.BufPos = 0;
 }
 
+// Whether the handle is a character device is asked when the first line is written, not
+// when the channel is opened: most standard channels never write one, and the answer is
+// the same either way.
+void FileFlushFunc(TextRec& t) {
+  if (Do_IsDevice(t.Handle)) FileWriteFunc(t);
+}
+
 void FileCloseFunc(TextRec& t) {
   Do_Close(t.Handle);
   t.Handle = UnusedHandle;

@@ -24,6 +24,9 @@ void Do_Close(THandle handle);
 
 void FileReadFunc(TextRec& t);
 void FileWriteFunc(TextRec& t);
+// The flush function of an output channel on a standard handle: a character device gets
+// every line at once; a file or a pipe only when the buffer fills or is flushed.
+void FileFlushFunc(TextRec& t);
 void FileCloseFunc(TextRec& t);
 void FileOpenFunc(TextRec& t);
 
