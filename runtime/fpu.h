@@ -19,5 +19,9 @@ extern volatile bool SSE_Check;
 void SysInitFPU();
 // Clears the pending x87 exception flags; the control word and the register stack stay.
 void SysResetFPU();
+// The software extended type's trap handler: the run-time error of the exception (invalid
+// operation 207, zero divide 200, overflow 205) at the place of the operation, which is the
+// return address in the frame.
+[[noreturn]] void ExtendedTrap(std::uint16_t exception, void* frame);
 // Asks CPUID for SSE and tries one SSE instruction; sets Has_SSE_Support.
 void SetupProcessorFeatures();

@@ -119,7 +119,7 @@ void CheckReadReal(TextRec& t, const ChunkFeeder& feeder) {
   Require(feeder.Consumed(t) - before == expected.consumed);
   Require(InOutRes == expected.result);
   if (InOutRes == 106) Require(SameBits(value, 0));
-  if (!overflow) Require(std::isfinite(value) && SameBits(value, expected.value));
+  if (!overflow) Require(std::isfinite(static_cast<long double>(value)) && SameBits(value, expected.value));
 }
 
 void CheckReadLineEnd(TextRec& t, const ChunkFeeder& feeder) {
