@@ -1,6 +1,6 @@
 // The trap of the software extended type: its unmasked exception becomes the run-time error
 // that the x87's trap gives, placed at the operation.
-#include "runtime/errors.h"
+#include "runtime/iocheck.h"
 #include "runtime/fpu.h"
 #include "textio/extended.h"
 

@@ -1,11 +1,8 @@
 // Loading the floating-point modes and clearing the pending exceptions.
 #include "runtime/fpu.h"
 
+#include "runtime/processor_features.h"
 #include "textio/extended.h"
-
-bool Has_SSE_Support = false;
-volatile bool OS_Supports_SSE = false;
-volatile bool SSE_Check = false;
 
 void SysInitFPU() {
 #if EXTENDED_IN_SOFTWARE

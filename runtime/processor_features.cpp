@@ -1,7 +1,11 @@
 // Whether SSE can be used: the processor must report it and the system must let it run.
+#include "runtime/processor_features.h"
+
 #include <cpuid.h>
 
-#include "runtime/fpu.h"
+bool Has_SSE_Support = false;
+volatile bool OS_Supports_SSE = false;
+volatile bool SSE_Check = false;
 
 void SetupProcessorFeatures() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;

@@ -1,0 +1,151 @@
+// Cursor moves, colours, glyphs, erasing and scrolling as ECMA-48 sequences.
+#include "console/platform/terminal/terminal_output.h"
+
+#include <algorithm>
+
+#include "console/platform/cp866.h"
+
+namespace {
+constexpr char Csi[] = "\x1b[";
+// The ANSI colour number of each PC colour (blue and red, cyan and brown swap places).
+constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Gaps up to this many cells may be crossed by printing them again.
+constexpr int MaxReprint = 4;
+
+unsigned char Shown(unsigned char c) { return c == 0 ? ' ' : c; }
+
+std::string Number(int n) { return std::to_string(n); }
+
+// CSI n letter, with n left out when it is 1.
+std::string Steps(int n, char letter) { return Csi + (n == 1 ? std::string() : Number(n)) + letter; }
+
+std::string Vertical(int from, int to) {
+  if (to == from) return {};
+  return to > from ? Steps(to - from, 'B') : Steps(from - to, 'A');
+}
+
+// CUP with its parameters left out where they are 1.
+std::string Absolute(int x, int y) {
+  if (x == 0) return Csi + (y == 0 ? std::string() : Number(y + 1)) + 'H';
+  return Csi + Number(y + 1) + ';' + Number(x + 1) + 'H';
+}
+
+void Consider(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+}  // namespace
+
+TerminalOutput::TerminalOutput(ByteSink sink, int width, int height)
+    : batch_(sink), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
+
+void TerminalOutput::CursorIsAt(CellPosition position) {
+  cursorX_ = position.X;
+  cursorY_ = position.Y;
+  rowKnown_ = columnKnown_ = true;
+}
+
+bool TerminalOutput::Shows(int x, int y, const ScreenCell& c) const {
+  const ScreenCell& s = ShownAt(x, y);
+  return s.Known && Shown(s.Char) == Shown(c.Char) && s.Attribute == c.Attribute;
+}
+
+void TerminalOutput::MoveTo(int x, int y) {
+  if (rowKnown_ && columnKnown_ && x == cursorX_ && y == cursorY_) return;
+  std::string best = Absolute(x, y);
+  if (rowKnown_) {
+    const std::string vertical = Vertical(cursorY_, y);
+    if (columnKnown_) Consider(best, vertical + Horizontal(cursorX_, x, y));
+    Consider(best, "\r" + vertical + Horizontal(0, x, y));
+    // LF moves down one row; with output post-processing it returns to column 0 as well.
+    if (x == 0 && y > cursorY_) Consider(best, "\r" + std::string(static_cast<std::size_t>(y - cursorY_), '\n'));
+  }
+  Append(best);
+  cursorX_ = x;
+  cursorY_ = y;
+  rowKnown_ = columnKnown_ = true;
+}
+
+std::string TerminalOutput::Horizontal(int from, int to, int y) const {
+  if (to == from) return {};
+  if (to < from) {
+    std::string best = Steps(from - to, 'D');
+    Consider(best, std::string(static_cast<std::size_t>(from - to), '\b'));
+    return best;
+  }
+  std::string best = Steps(to - from, 'C');
+  std::string again;
+  if (Reprint(from, to, y, again)) Consider(best, again);
+  return best;
+}
+
+bool TerminalOutput::Reprint(int from, int to, int y, std::string& bytes) const {
+  if (to - from > MaxReprint) return false;
+  for (int x = from; x < to; ++x) {
+    const ScreenCell& s = ShownAt(x, y);
+    if (!s.Known || s.Attribute != pen_) return false;
+    char utf8[3];
+    bytes.append(utf8, static_cast<std::size_t>(Cp866ToUtf8(Shown(s.Char), utf8)));
+  }
+  return true;
+}
+
+void TerminalOutput::SetPen(std::uint8_t attribute) {
+  if (attribute == pen_) return;
+  if (attribute == DefaultAttribute) {
+    Append(std::string(Csi) + 'm');
+  } else {
+    const int fg = attribute & 15, bg = attribute >> 4;
+    const bool known = pen_ >= 0 && pen_ != DefaultAttribute;
+    std::string parts;
+    if (!known || (pen_ & 15) != fg) parts += Number((fg & 8 ? 90 : 30) + AnsiColour[fg & 7]);
+    if (!known || (pen_ >> 4) != bg) {
+      if (!parts.empty()) parts += ';';
+      parts += Number((bg & 8 ? 100 : 40) + AnsiColour[bg & 7]);
+    }
+    Append(Csi + parts + 'm');
+  }
+  pen_ = attribute;
+}
+
+void TerminalOutput::Put(int x, int y, const ScreenCell& c) {
+  MoveTo(x, y);
+  SetPen(c.Attribute);
+  char utf8[3];
+  Append(utf8, static_cast<std::size_t>(Cp866ToUtf8(Shown(c.Char), utf8)));
+  ShownAt(x, y) = ScreenCell{Shown(c.Char), c.Attribute, true};
+  if (x + 1 < width_) {
+    cursorX_ = x + 1;
+  } else {
+    columnKnown_ = false;
+  }
+}
+
+void TerminalOutput::EraseLineFrom(int x, int y) {
+  MoveTo(x, y);
+  SetPen(DefaultAttribute);
+  Append(std::string(Csi) + 'K');
+  for (int i = x; i < width_; ++i) ShownAt(i, y) = ScreenCell{' ', DefaultAttribute, true};
+}
+
+void TerminalOutput::EraseRowsFrom(int y) {
+  MoveTo(0, y);
+  SetPen(DefaultAttribute);
+  Append(std::string(Csi) + 'J');
+  std::fill(shown_.begin() + y * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
+}
+
+void TerminalOutput::ScrollUp(int n) {
+  n = std::min(n, height_);
+  // IND on the bottom row scrolls the screen and leaves the column as it is.
+  MoveTo(columnKnown_ ? cursorX_ : 0, height_ - 1);
+  SetPen(DefaultAttribute);
+  for (int i = 0; i < n; ++i) Append("\x1b" "D", 2);
+  std::copy(shown_.begin() + n * width_, shown_.end(), shown_.begin());
+  std::fill(shown_.end() - n * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
+}
+
+void TerminalOutput::FlushFromSignal() {
+  static constexpr char defaultColours[] = "\x1b[m";
+  batch_.Append(defaultColours, sizeof defaultColours - 1);
+  batch_.Flush();
+}

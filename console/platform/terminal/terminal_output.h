@@ -1,0 +1,73 @@
+// Output to a terminal with ECMA-48 sequences. It knows what the terminal shows (the
+// cells drawn so far, its cursor and its colours), so that a cursor move or a colour
+// change is sent only when needed and in its shortest form. The bytes of a batch go to
+// the sink in one piece when the batch is flushed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/platform/byte_batch.h"
+
+// A cell: a code page 866 byte and a PC attribute (low nibble foreground, high nibble
+// background). Known is false while nobody knows what the cell holds.
+struct ScreenCell {
+  unsigned char Char = ' ';
+  std::uint8_t Attribute = 7;
+  bool Known = false;
+};
+
+struct CellPosition {
+  int X, Y;
+};
+
+class TerminalOutput {
+ public:
+  // Drawn in the terminal's own default colours.
+  static constexpr std::uint8_t DefaultAttribute = 7;
+
+  // Nothing is known of the terminal yet: no cell, no cursor, no colours.
+  TerminalOutput(ByteSink sink, int width, int height);
+  // The terminal has told where its cursor is.
+  void CursorIsAt(CellPosition position);
+
+  // The cell shows c (bytes 0 and 32 both show a blank).
+  bool Shows(int x, int y, const ScreenCell& c) const;
+
+  void MoveTo(int x, int y);
+  void SetPen(std::uint8_t attribute);
+  // Draws c at (x, y).
+  void Put(int x, int y, const ScreenCell& c);
+  // Blanks in the default colours from (x, y) to the end of the row, or, for rows, from
+  // the start of row y to the end of the screen.
+  void EraseLineFrom(int x, int y);
+  void EraseRowsFrom(int y);
+  // Scrolls the whole screen up by n rows; the new rows are blank in the default colours.
+  void ScrollUp(int n);
+
+  // Writes the batch.
+  void Flush() { batch_.Flush(); }
+  // Writes the bytes of the batch so far and the default colours; async-signal-safe.
+  void FlushFromSignal();
+
+ private:
+  void Append(const char* bytes, std::size_t n) { batch_.Append(bytes, n); }
+  void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
+  ScreenCell& ShownAt(int x, int y) { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
+  const ScreenCell& ShownAt(int x, int y) const { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
+  // The cheapest way along row y from column from to column to.
+  std::string Horizontal(int from, int to, int y) const;
+  // The shown cells from..to-1 of row y printed again, if that is possible and short.
+  bool Reprint(int from, int to, int y, std::string& bytes) const;
+
+  ByteBatch<16384> batch_;
+  int width_, height_;
+  std::vector<ScreenCell> shown_;
+  // The terminal's cursor. The column is unknown after a glyph in the last column, where
+  // terminals differ in what the next glyph does.
+  int cursorX_ = 0, cursorY_ = 0;
+  bool rowKnown_ = false, columnKnown_ = false;
+  int pen_ = -1;  // the attribute the terminal draws in; -1 unknown
+};

@@ -1,0 +1,182 @@
+// The cell model of the terminal screen and its rendering.
+#include "console/platform/terminal/terminal_screen.h"
+
+#include <algorithm>
+
+namespace {
+// Blanks to the end of a row are erased with one sequence when at least this many
+// cells need them.
+constexpr int EraseLineWorth = 4;
+// Blank rows at the bottom are erased with one sequence when at least this many need it.
+constexpr int EraseRowsWorth = 2;
+
+void SetChar(ScreenCell& cell, unsigned char c) {
+  cell = ScreenCell{c, cell.Known ? cell.Attribute : TerminalOutput::DefaultAttribute, true};
+}
+
+bool Contains(const CellRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
+}  // namespace
+
+TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, std::optional<CellPosition> cursor)
+    : output_(sink, width, height),
+      width_(width),
+      height_(height),
+      cells_(static_cast<std::size_t>(width * height)),
+      cursorX_(0),
+      cursorY_(height - 1) {
+  if (cursor && Inside(cursor->X, cursor->Y)) {
+    cursorX_ = cursor->X;
+    cursorY_ = cursor->Y;
+    output_.CursorIsAt(*cursor);
+  }
+}
+
+void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
+  info.CursorX = cursorX_;
+  info.CursorY = cursorY_;
+  info.Attribute = TerminalOutput::DefaultAttribute;
+  info.Left = 0;
+  info.Top = 0;
+  info.Right = width_ - 1;
+  info.Bottom = height_ - 1;
+}
+
+void TerminalScreen::SetCursorPosition(int x, int y) {
+  if (!Inside(x, y)) return;
+  cursorX_ = x;
+  cursorY_ = y;
+  Flush();
+}
+
+template <typename F>
+void TerminalScreen::ForCells(int count, int x, int y, F f) {
+  if (!Inside(x, y) || count <= 0) return;
+  const std::size_t first = static_cast<std::size_t>(y * width_ + x);
+  const std::size_t last = std::min(cells_.size(), first + static_cast<std::size_t>(count));
+  for (std::size_t i = first; i < last; ++i) f(cells_[i], i - first);
+}
+
+// A cell written in one part only takes the console's defaults for the other part: a
+// blank, or the default attribute.
+void TerminalScreen::FillAttribute(std::uint8_t attribute, int count, int x, int y) {
+  ForCells(count, x, y, [&](ScreenCell& cell, std::size_t) {
+    if (!cell.Known) cell = ScreenCell{' ', attribute, true};
+    cell.Attribute = attribute;
+  });
+}
+
+void TerminalScreen::FillCharacter(unsigned char c, int count, int x, int y) {
+  ForCells(count, x, y, [&](ScreenCell& cell, std::size_t) { SetChar(cell, c); });
+}
+
+void TerminalScreen::WriteCharacters(const unsigned char* bytes, int count, int x, int y) {
+  ForCells(count, x, y, [&](ScreenCell& cell, std::size_t i) { SetChar(cell, bytes[i]); });
+}
+
+void TerminalScreen::WriteAttribute(std::uint8_t attribute, int x, int y) {
+  FillAttribute(attribute, 1, x, y);
+}
+
+void TerminalScreen::Scroll(const CellRect& source, const CellRect& clip, int destX, int destY,
+                            unsigned char fillChar, std::uint8_t fillAttribute) {
+  const ScreenCell fill{fillChar, fillAttribute, true};
+  if (!IsWholeScreenScrollUp(source, clip, destX, destY)) {
+    MoveCells(source, clip, destX, destY, fill);
+    return;
+  }
+  // The terminal's scroll moves what it shows as the model moves its cells, so cells
+  // not drawn yet are still drawn at their new places.
+  const int n = std::min(source.Top - destY, height_);
+  output_.ScrollUp(n);
+  std::copy(cells_.begin() + n * width_, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - n * width_, cells_.end(), fill);
+}
+
+bool TerminalScreen::IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX,
+                                           int destY) const {
+  const bool wholeClip = clip.Left <= 0 && clip.Top <= 0 && clip.Right >= width_ - 1 && clip.Bottom >= height_ - 1;
+  return wholeClip && source.Left == 0 && source.Right == width_ - 1 && source.Bottom >= height_ - 1 && destX == 0 &&
+         destY == 0 && source.Top > 0;
+}
+
+// As the console does it: the source (within the grid) moves to the destination, only
+// cells inside the clip rectangle change, and source cells that nothing moved onto are
+// filled. Copies of cells never written become blanks, since what they show is unknown.
+void TerminalScreen::MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY,
+                               const ScreenCell& fill) {
+  const CellRect grid{0, 0, width_ - 1, height_ - 1};
+  const CellRect from{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, grid.Right),
+                      std::min(source.Bottom, grid.Bottom)};
+  const CellRect to{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, grid.Right),
+                    std::min(clip.Bottom, grid.Bottom)};
+  const std::vector<ScreenCell> before = cells_;
+  for (int y = from.Top; y <= from.Bottom; ++y) {
+    for (int x = from.Left; x <= from.Right; ++x) {
+      if (Contains(to, x, y)) At(x, y) = fill;
+    }
+  }
+  for (int y = from.Top; y <= from.Bottom; ++y) {
+    for (int x = from.Left; x <= from.Right; ++x) {
+      const int dx = destX + (x - source.Left);
+      const int dy = destY + (y - source.Top);
+      if (!Contains(to, dx, dy)) continue;
+      const ScreenCell& moved = before[static_cast<std::size_t>(y * width_ + x)];
+      At(dx, dy) = moved.Known ? moved : ScreenCell{' ', TerminalOutput::DefaultAttribute, true};
+    }
+  }
+}
+
+void TerminalScreen::Flush() {
+  Render();
+  output_.MoveTo(cursorX_, cursorY_);
+  // Whatever else reaches the terminal (a run-time error report) shows in its own colours.
+  output_.SetPen(TerminalOutput::DefaultAttribute);
+  output_.Flush();
+}
+
+bool TerminalScreen::IsDefaultBlank(int x, int y) const {
+  const ScreenCell& c = At(x, y);
+  return c.Known && (c.Char == ' ' || c.Char == 0) && c.Attribute == TerminalOutput::DefaultAttribute;
+}
+
+void TerminalScreen::Render() {
+  EraseBlankRowsBelow();
+  for (int y = 0; y < height_; ++y) RenderRow(y);
+}
+
+void TerminalScreen::EraseBlankRowsBelow() {
+  int top = height_;  // the first of the blank rows at the bottom
+  int toDraw = 0;     // how many of them the terminal does not show blank
+  while (top > 0) {
+    const int y = top - 1;
+    bool blank = true, drawn = true;
+    for (int x = 0; x < width_ && blank; ++x) {
+      blank = IsDefaultBlank(x, y);
+      drawn = drawn && output_.Shows(x, y, At(x, y));
+    }
+    if (!blank) break;
+    if (!drawn) ++toDraw;
+    top = y;
+  }
+  if (toDraw >= EraseRowsWorth) output_.EraseRowsFrom(top);
+}
+
+void TerminalScreen::RenderRow(int y) {
+  int blankFrom = width_;  // the row is blank in the default colours from here on
+  while (blankFrom > 0 && IsDefaultBlank(blankFrom - 1, y)) --blankFrom;
+  bool tailWeighed = false;
+  for (int x = 0; x < width_; ++x) {
+    const ScreenCell& cell = At(x, y);
+    if (!cell.Known || output_.Shows(x, y, cell)) continue;
+    if (x >= blankFrom && !tailWeighed) {
+      tailWeighed = true;
+      int toDraw = 0;
+      for (int i = x; i < width_; ++i) toDraw += output_.Shows(i, y, At(i, y)) ? 0 : 1;
+      if (toDraw >= EraseLineWorth) {
+        output_.EraseLineFrom(x, y);
+        return;
+      }
+    }
+    output_.Put(x, y, cell);
+  }
+}

@@ -1,0 +1,19 @@
+// Processor faults become run-time errors: a fault handler records a fault and sends the
+// faulting thread on to JumpToHandleErrorFrame, which raises the error on that thread.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/caller_frame.h"
+
+inline constexpr std::uint8_t MaxExceptLevel = 16;
+
+// Recorded faults not yet turned into run-time errors, and their records.
+extern std::uint8_t ExceptLevel;
+extern CodePointer ExceptEip[MaxExceptLevel];
+extern std::uint8_t ExceptError[MaxExceptLevel];
+extern bool ResetFPU[MaxExceptLevel];
+
+// Entered by the faulting thread with its registers, the fault address standing as this
+// call's return address; takes the last record and raises its error.
+[[noreturn]] void JumpToHandleErrorFrame();
