@@ -7,6 +7,10 @@ THandle StdErrorHandle = UnusedHandle;
 std::int32_t Errno = 0;
 void (*BeforeInputWait)() = nullptr;
 
+// The numbers are the Windows system error codes: 19 to 31 (ERROR_WRITE_PROTECT to
+// ERROR_GEN_FAILURE) become the critical-error results 150 to 162, and 32
+// (ERROR_SHARING_VIOLATION), 145 (ERROR_DIR_NOT_EMPTY) and 183 (ERROR_ALREADY_EXISTS)
+// become 5, access denied. A POSIX errno goes through the same table.
 void Errno2InOutRes() {
   const std::int32_t e = Errno;
   if (e < 19) {
