@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "console/platform/console_platform.h"
 #include "console/platform/posix/exit_restore.h"
+#include "console/platform/posix/locale_character_set.h"
 #include "console/platform/posix/no_keyboard.h"
 #include "console/platform/posix/posix_io.h"
 #include "console/platform/posix/terminal_keyboard.h"
@@ -37,40 +40,50 @@ bool SameTerminal(int a, int b) {
   return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
 }
 
-// The terminal's cursor, asked of it when its keyboard is ours to read the answer from.
-// Without an answer the screen takes the cursor to be at the start of the bottom row:
-// there, text and scrolling never cover what the terminal showed before.
-std::optional<CellPosition> AskCursor(TerminalKeyboard* keyboard) {
-  if (!keyboard || !SameTerminal(InputFd, OutputFd)) return std::nullopt;
-  const std::optional<CursorReport> report = keyboard->QueryCursorPosition(OutputFd, CursorQueryTimeoutMs);
-  if (!report) return std::nullopt;
-  return CellPosition{report->Column, report->Row};
+// A terminal that cannot place the cursor gets no control sequence at all: its screen
+// is written as a stream, and its keyboard read as redirected input.
+bool IsDumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
 }
 
-ScreenSide& MakeScreen(TerminalKeyboard* keyboard) {
-  if (!isatty(OutputFd)) return *new StreamScreen(WriteToOutput);
+// The terminal's cursor is asked of it when its keyboard is ours to read the answer from.
+TerminalScreen::CursorAsker CursorAsker(TerminalKeyboard* keyboard) {
+  if (!keyboard || !SameTerminal(InputFd, OutputFd)) return nullptr;
+  return [keyboard]() -> std::optional<CellPosition> {
+    const std::optional<CursorReport> report = keyboard->QueryCursorPosition(OutputFd, CursorQueryTimeoutMs);
+    if (!report) return std::nullopt;
+    return CellPosition{report->Column, report->Row};
+  };
+}
+
+ScreenSide& MakeScreen(TerminalKeyboard* keyboard, const CharacterSet& set, bool dumb) {
+  if (dumb || !isatty(OutputFd)) return *new StreamScreen(WriteToOutput, set);
   winsize size{};
   const bool known = ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
-  return *new TerminalScreen(WriteToTerminal, width, height, AskCursor(keyboard));
+  return *new TerminalScreen(WriteToTerminal, width, height, CursorAsker(keyboard), set);
 }
 }  // namespace
 
-// The backends live until the process ends; the exit handlers still use them.
+// The backends live until the process ends; the exit handlers still use them. The
+// character set is the locale's, found once, for the screen and the keyboard alike.
 void SelectPlatform() {
   if (PlatformInstalled()) return;
+  const CharacterSet& set = LocaleCharacterSet();
+  const bool dumb = IsDumbTerminal();
   TerminalKeyboard* terminalKeyboard = nullptr;
   KeyboardSide* keyboard = nullptr;
-  if (isatty(InputFd)) {
+  if (isatty(InputFd) && !dumb) {
     auto* modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
     modes->Enter();
-    keyboard = terminalKeyboard = new TerminalKeyboard(InputFd);
+    keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, set);
   } else {
     keyboard = new NoKeyboard;
   }
-  ScreenSide& screen = MakeScreen(terminalKeyboard);
+  ScreenSide& screen = MakeScreen(terminalKeyboard, set, dumb);
   FinishScreenOnExit(screen);
   InstallPlatform(&screen, keyboard, new TextCodePages);
 }

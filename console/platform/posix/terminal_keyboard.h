@@ -14,7 +14,8 @@ class TerminalKeyboard final : public KeyboardSide {
   // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
   static constexpr int EscapeWaitMs = 30;
 
-  explicit TerminalKeyboard(int fd) : fd_(fd) {}
+  // Typed characters come in the character set given.
+  explicit TerminalKeyboard(int fd, const CharacterSet& set = CharacterSet::Utf8()) : fd_(fd), decoder_(set) {}
 
   bool HasKeyboard() override { return true; }
   std::uint32_t GetNumberOfInputEvents() override;

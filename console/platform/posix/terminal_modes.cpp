@@ -12,10 +12,12 @@ constexpr char KeypadNormal[] = "\x1b[?1l\x1b>";
 }  // namespace
 
 void TerminalModes::Enter() {
-  if (tcgetattr(fd_, &saved_) != 0) return;
+  if (!haveSaved_ && tcgetattr(fd_, &saved_) != 0) return;
+  haveSaved_ = true;
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

@@ -9,9 +9,11 @@ class TerminalModes {
  public:
   explicit TerminalModes(int fd) : fd_(fd) {}
 
-  // Saves the modes, then: no canonical mode, no echo, no CR-to-LF translation, no
-  // XON/XOFF, the suspend character disabled; the interrupt keys still interrupt.
-  // The keypad and the cursor keys go into application mode.
+  // Saves the modes the first time, then: no canonical mode, no echo, no CR-to-LF
+  // translation, no XON/XOFF, no output post-processing (a line end reaches the terminal
+  // as the CR LF written), the suspend character disabled; the interrupt keys still
+  // interrupt. The keypad and the cursor keys go into application mode. Called again
+  // (after a stop), it takes the same modes again.
   void Enter();
   // Puts back the saved modes and the normal keypad; does nothing if not entered or
   // already restored. Async-signal-safe.
@@ -20,5 +22,6 @@ class TerminalModes {
  private:
   int fd_;
   termios saved_{};
+  bool haveSaved_ = false;
   volatile sig_atomic_t entered_ = 0;
 };
