@@ -57,13 +57,12 @@ TerminalScreen::CursorAsker CursorAsker(TerminalKeyboard* keyboard) {
   };
 }
 
-ScreenSide& MakeScreen(TerminalKeyboard* keyboard, const CharacterSet& set, bool dumb) {
-  if (dumb || !isatty(OutputFd)) return *new StreamScreen(WriteToOutput, set);
+TerminalScreen* MakeTerminalScreen(TerminalKeyboard* keyboard, const CharacterSet& set) {
   winsize size{};
   const bool known = ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
-  return *new TerminalScreen(WriteToTerminal, width, height, CursorAsker(keyboard), set);
+  return new TerminalScreen(WriteToTerminal, width, height, CursorAsker(keyboard), set);
 }
 }  // namespace
 
@@ -73,17 +72,23 @@ void SelectPlatform() {
   if (PlatformInstalled()) return;
   const CharacterSet& set = LocaleCharacterSet();
   const bool dumb = IsDumbTerminal();
+  TerminalModes* modes = nullptr;
   TerminalKeyboard* terminalKeyboard = nullptr;
   KeyboardSide* keyboard = nullptr;
   if (isatty(InputFd) && !dumb) {
-    auto* modes = new TerminalModes(InputFd);
+    modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
     modes->Enter();
     keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, set);
   } else {
     keyboard = new NoKeyboard;
   }
-  ScreenSide& screen = MakeScreen(terminalKeyboard, set, dumb);
-  FinishScreenOnExit(screen);
-  InstallPlatform(&screen, keyboard, new TextCodePages);
+  TerminalScreen* terminalScreen = dumb || !isatty(OutputFd) ? nullptr : MakeTerminalScreen(terminalKeyboard, set);
+  ScreenSide* screen = terminalScreen;
+  if (!screen) screen = new StreamScreen(WriteToOutput, set);
+  FinishScreenOnExit(*screen);
+  // The terminal's resizes, stops and continuations are taken up in the keyboard's wait:
+  // a program that never waits for a key never has to follow them.
+  if (terminalKeyboard) terminalKeyboard->FollowTerminal(*new TerminalLife(*modes, terminalScreen, OutputFd));
+  InstallPlatform(screen, keyboard, new TextCodePages);
 }

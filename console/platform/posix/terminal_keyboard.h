@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/platform/terminal/key_decoder.h"
 #include "console/platform/keyboard_side.h"
+#include "console/platform/posix/terminal_life.h"
+#include "console/platform/terminal/key_decoder.h"
 
 class TerminalKeyboard final : public KeyboardSide {
  public:
@@ -17,10 +18,15 @@ class TerminalKeyboard final : public KeyboardSide {
   // Typed characters come in the character set given.
   explicit TerminalKeyboard(int fd, const CharacterSet& set = CharacterSet::Utf8()) : fd_(fd), decoder_(set) {}
 
+  // The wait takes up what happens to the terminal; a window that changed size comes
+  // as an event of its own, before the keys.
+  void FollowTerminal(TerminalLife& life) { life_ = &life; }
+
   bool HasKeyboard() override { return true; }
   std::uint32_t GetNumberOfInputEvents() override;
   bool ReadInput(InputRecord& record) override;
-  // Sleeps until input arrives or the wait for an escape sequence's rest runs out.
+  // Sleeps until input arrives, the wait for an escape sequence's rest runs out or
+  // something happens to the terminal.
   void Pause() override;
 
   // Asks the terminal on outFd where its cursor is and waits up to timeoutMs for the
@@ -34,6 +40,8 @@ class TerminalKeyboard final : public KeyboardSide {
   [[noreturn]] void HangUp();
 
   int fd_;
+  TerminalLife* life_ = nullptr;
+  bool resized_ = false;  // a size event is due
   KeyDecoder decoder_;
   std::int64_t escapeDeadline_ = 0;  // when an escape sequence's rest is no longer awaited
 };

@@ -142,6 +142,23 @@ void TerminalOutput::ScrollUp(int n) {
   std::fill(shown_.end() - n * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
 }
 
+void TerminalOutput::Forget(int width, int height) {
+  width_ = width;
+  height_ = height;
+  shown_.assign(static_cast<std::size_t>(width * height), ScreenCell{});
+  rowKnown_ = columnKnown_ = false;
+  pen_ = -1;
+}
+
+void TerminalOutput::Clear() {
+  static constexpr char clear[] = "\x1b[H\x1b[m\x1b[2J";
+  Append(clear, sizeof clear - 1);
+  std::fill(shown_.begin(), shown_.end(), ScreenCell{' ', DefaultAttribute, true});
+  cursorX_ = cursorY_ = 0;
+  rowKnown_ = columnKnown_ = true;
+  pen_ = DefaultAttribute;
+}
+
 void TerminalOutput::FlushFromSignal() {
   static constexpr char defaultColours[] = "\x1b[m";
   batch_.Append(defaultColours, sizeof defaultColours - 1);

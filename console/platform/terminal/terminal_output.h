@@ -48,6 +48,10 @@ class TerminalOutput {
   void EraseRowsFrom(int y);
   // Scrolls the whole screen up by n rows; the new rows are blank in the default colours.
   void ScrollUp(int n);
+  // The terminal is now width × height and nothing is known of what it shows.
+  void Forget(int width, int height);
+  // Blanks the whole screen in the default colours and homes the cursor.
+  void Clear();
 
   // Writes the batch.
   void Flush() { batch_.Flush(); }

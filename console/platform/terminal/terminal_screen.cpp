@@ -145,6 +145,28 @@ void TerminalScreen::Flush() {
   output_.Flush();
 }
 
+void TerminalScreen::Resize(int width, int height) {
+  // The rows from top on stay, so that the cursor's row is the last one kept.
+  const int top = cursorY_ >= height ? cursorY_ - height + 1 : 0;
+  std::vector<ScreenCell> cells(static_cast<std::size_t>(width * height),
+                                ScreenCell{' ', TerminalOutput::DefaultAttribute, true});
+  for (int y = 0; y < height && y + top < height_; ++y) {
+    for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
+  }
+  cells_ = std::move(cells);
+  width_ = width;
+  height_ = height;
+  cursorY_ -= top;
+  cursorX_ = std::min(cursorX_, width - 1);
+  Redraw();
+}
+
+void TerminalScreen::Redraw() {
+  output_.Forget(width_, height_);
+  output_.Clear();
+  Flush();
+}
+
 bool TerminalScreen::IsDefaultBlank(int x, int y) const {
   const ScreenCell& c = At(x, y);
   return c.Known && (c.Char == ' ' || c.Char == 0) && c.Attribute == TerminalOutput::DefaultAttribute;

@@ -38,6 +38,12 @@ class TerminalScreen final : public ScreenSide {
   void ControlByte(unsigned char) override {}
 
   void Flush() override;
+  // The terminal is now width × height: the model takes the new size, keeping the rows
+  // nearest the cursor when it shrinks and the columns from the left, and the terminal
+  // is drawn afresh from it.
+  void Resize(int width, int height);
+  // Draws the whole window afresh, whatever the terminal shows now.
+  void Redraw();
   void Finish() override { Flush(); }
   void FinishFromSignal() override { output_.FlushFromSignal(); }
 
