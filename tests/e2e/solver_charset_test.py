@@ -53,10 +53,11 @@ class OnATerminal(unittest.TestCase):
                     p.wait_for_bytes(encoded(PROMPT, set_codec))
                     p.type(b"1 " + encoded(letter, set_codec) + b" 2\r")
                     self.assertEqual(p.exit_code(), 106)
-                    shown = p.output()
-                    # The echo of the letter, in the set, and no C1 control where the set
-                    # has none: every byte is a character of the set or part of a sequence.
-                    self.assertIn(b"1 " + encoded(letter, set_codec) + b" 2", shown)
+                    # The echo of the letter, in the set, then the report; and no C1 control
+                    # where the set has none: every byte is a character of the set or part
+                    # of a sequence.
+                    p.wait_for_bytes(b"1 " + encoded(letter, set_codec) + b" 2")
+                    shown = p.wait_for_bytes(b"Runtime error 106")
                     if set_codec in ("latin_1", "iso8859_5"):
                         self.assertFalse(any(0x80 <= b <= 0x9F for b in shown), shown)
 
@@ -77,7 +78,7 @@ class OnATerminal(unittest.TestCase):
                     p.wait_for_bytes(encoded(PROMPT, codec(name)))
                     p.type(b"1" + invalid + b" -3 2\r\r")
                     self.assertEqual(p.exit_code(), 0)
-                    self.assertIn(b"x1=2.0000", p.output())
+                    p.wait_for_bytes(b"x1=2.0000")
 
 
 if __name__ == "__main__":
