@@ -1,11 +1,15 @@
-// Loading the floating-point modes and clearing the pending x87 exceptions.
+// Loading the floating-point modes and clearing the pending exceptions.
 #include "runtime/fpu.h"
 
 #include "runtime/processor_features.h"
+#include "textio/extended.h"
 
 void SysInitFPU() {
-  asm volatile("fldcw %0" : : "m"(Default8087CW));
+#if EXTENDED_IN_SOFTWARE
+  SetSoftTrapHandler(ExtendedTrap);
+#endif
+  LoadExtendedControl(Default8087CW);
   if (Has_SSE_Support) asm volatile("ldmxcsr %0" : : "m"(MXCSR));
 }
 
-void SysResetFPU() { asm volatile("fnclex"); }
+void SysResetFPU() { ClearExtendedExceptions(); }

@@ -10,5 +10,10 @@ inline constexpr std::uint32_t MXCSR = 0x1900;
 
 // Loads Default8087CW, and MXCSR when Has_SSE_Support is true.
 void SysInitFPU();
-// Clears the pending x87 exception flags; the control word and the register stack stay.
+// Clears the pending exception flags of the extended arithmetic; the control word (and the
+// x87 register stack) stay.
 void SysResetFPU();
+// The software extended type's trap handler: the run-time error of the exception (invalid
+// operation 207, zero divide 200, overflow 205) at the place of the operation, which is the
+// return address in the frame.
+[[noreturn]] void ExtendedTrap(std::uint16_t exception, void* frame);

@@ -4,7 +4,7 @@
 // digits of the odd cases (carries, the blank in the place of a digit, one digit more or
 // less) depend on it. A zero or normal value is converted on its significand and exponent
 // with exact integer models of those operations (normal_extended.h, tenth_chain.h,
-// tenfold_chain.h, exact_rest.h); only the scaling of a denormal or unnormal runs on the x87.
+// tenfold_chain.h, exact_rest.h); only the scaling of a denormal or unnormal runs on Extended.
 // No step calls the C library.
 #include "textio/str_real.h"
 
@@ -72,11 +72,12 @@ struct Conversion {
 
   void GetIntPart(const NormalExtended& v);
   NormalExtended ScaleIntoFirstPlace(NormalExtended v, std::int32_t f);
-  Rest ScaleIntoFirstPlaceOnTheX87(const ExtendedBits& bits, std::int32_t f);
+  Rest ScaleIntoFirstPlaceInExtended(const ExtendedBits& bits, std::int32_t f);
   void RoundAndFraction(Rest rest, std::int32_t f);
 };
 
-constexpr int RingPlaces = 18;
+// The most tenths the walk for the integer digits looks at, the last ones of the chain.
+constexpr int WalkedPlaces = 18;
 
 // From 2^74 on, four tenths at a time: the value then stays above 10^18, so at least 19 values are
 // still to come one by one, more than the walk looks at.
@@ -111,7 +112,7 @@ void Conversion::GetIntPart(const NormalExtended& v) {
   // r never passes q: for the rounded tenth q' to reach a whole number N above q / 10, q would
   // have to lie within 5 units of the last place of q' below 10 N, where q's own last place is 8
   // or 16 of those units. So q - r is exact and trunc(q - r) = int(q) - r.
-  const int walkable = n <= RingPlaces ? n : RingPlaces - 1;
+  const int walkable = n <= WalkedPlaces ? n : WalkedPlaces - 1;
   int walked = 0;
   std::uint64_t r = 0;
   do {
@@ -154,9 +155,10 @@ NormalExtended Conversion::ScaleIntoFirstPlace(NormalExtended v, std::int32_t f)
   return v;
 }
 
-// The same for a denormal, pseudo-denormal or unnormal value, on the x87. The tenfolds of a
-// denormal reach the normal values; an unnormal compares unordered and is left as it is.
-Rest Conversion::ScaleIntoFirstPlaceOnTheX87(const ExtendedBits& bits, std::int32_t f) {
+// The same for a denormal, pseudo-denormal or unnormal value, in extended operations. The
+// tenfolds of a denormal reach the normal values; an unnormal compares unordered and is left
+// as it is.
+Rest Conversion::ScaleIntoFirstPlaceInExtended(const ExtendedBits& bits, std::int32_t f) {
   const Extended tenthMinusC = ExtendedOf(kind.tenthMinusC);
   Extended v = ExtendedFromBits(bits.Significand, bits.SignExponent);
   int zeros = 0;
@@ -299,7 +301,7 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
       if (cv.k == 2 && rest.value.significand != 0) rest.value = cv.ScaleIntoFirstPlace(rest.value, f);
     } else {
       if (f >= 0 && cv.P > f) cv.P = f;
-      rest = cv.ScaleIntoFirstPlaceOnTheX87(v, f);
+      rest = cv.ScaleIntoFirstPlaceInExtended(v, f);
     }
     if (cv.P >= 0) cv.RoundAndFraction(rest, f);
 

@@ -1,5 +1,5 @@
-// Text in drawing order, converted to the character set, into a buffer written when the
-// cursor is set.
+// Text in drawing order, converted to the character set, into a buffer written when it
+// is full or flushed.
 #include "console/platform/stream_screen.h"
 
 void StreamScreen::GetScreenBufferInfo(ScreenInfo& info) {
@@ -16,7 +16,6 @@ void StreamScreen::SetCursorPosition(int x, int y) {
   if (x < 0 || x >= Width || y < 0 || y >= Height) return;
   cursorX_ = x;
   cursorY_ = y;
-  Flush();
 }
 
 void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x, int y) {

@@ -36,11 +36,11 @@ TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, Fault,
-    testing::Values(FaultCase{"x87overflow", 205, "X87Overflow"}, FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
-                    FaultCase{"sseoverflow", 205, "SseOverflow"}, FaultCase{"x87divzero", 200, "X87DivideByZero"},
+    testing::Values(FaultCase{"extendedoverflow", 205, "ExtendedProductOverflow"}, FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
+                    FaultCase{"sseoverflow", 205, "SseOverflow"}, FaultCase{"extendeddivzero", 200, "ExtendedDivideByZero"},
                     FaultCase{"intdivzero", 200, "IntegerDivideByZero"},
-                    FaultCase{"x87sqrt", 207, "X87SquareRootOfMinusOne"},
-                    FaultCase{"x87zerobyzero", 207, "X87ZeroByZero"}, FaultCase{"null", 216, "NullRead"}));
+                    FaultCase{"extendedsqrt", 207, "ExtendedSquareRootOfMinusOne"},
+                    FaultCase{"extendedzerobyzero", 207, "ExtendedZeroByZero"}, FaultCase{"null", 216, "NullRead"}));
 
 TEST(Faults, WithSixteenRecordedTheFaultTakesItsDefaultAction) {
   const ProbeRun run = RunProbe("recordsfull");

@@ -1,9 +1,5 @@
 // The backend for what standard input and output are: the screen side follows standard
 // output, the keyboard side standard input, each on its own.
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -12,33 +8,20 @@
 #include "console/platform/posix/exit_restore.h"
 #include "console/platform/posix/locale_character_set.h"
 #include "console/platform/posix/no_keyboard.h"
-#include "console/platform/posix/posix_io.h"
+#include "console/platform/posix/output_sinks.h"
 #include "console/platform/posix/terminal_keyboard.h"
+#include "console/platform/posix/terminal_life.h"
 #include "console/platform/posix/terminal_modes.h"
-#include "console/platform/terminal/terminal_screen.h"
 #include "console/platform/stream_screen.h"
+#include "console/platform/terminal/terminal_screen.h"
 #include "console/platform/text_code_pages.h"
-#include "textio/inoutres.h"
+#include "textio/posix/descriptor_kind.h"
+#include "textio/posix/posix_calls.h"
 
 namespace {
 constexpr int InputFd = 0, OutputFd = 1;
 constexpr int CursorQueryTimeoutMs = 200;
 constexpr int FallbackWidth = 80, FallbackHeight = 24;
-
-// Text that cannot reach a redirected output (a closed pipe, a full disk) is a failed
-// write, as on the file device: the next I/O check stops the program with 101, instead
-// of a run that ends with 0 as if everything had been written.
-void WriteToOutput(const char* data, std::size_t n) {
-  if (!WriteAll(OutputFd, data, n)) InOutRes = 101;
-}
-
-// The terminal shows what reaches it; a write it refuses leaves nothing to report.
-void WriteToTerminal(const char* data, std::size_t n) { WriteAll(OutputFd, data, n); }
-
-bool SameTerminal(int a, int b) {
-  struct stat sa {}, sb {};
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
-}
 
 // A terminal that cannot place the cursor gets no control sequence at all: its screen
 // is written as a stream, and its keyboard read as redirected input.
@@ -49,7 +32,7 @@ bool IsDumbTerminal() {
 
 // The terminal's cursor is asked of it when its keyboard is ours to read the answer from.
 TerminalScreen::CursorAsker CursorAsker(TerminalKeyboard* keyboard) {
-  if (!keyboard || !SameTerminal(InputFd, OutputFd)) return nullptr;
+  if (!keyboard || !SameDevice(InputFd, OutputFd)) return nullptr;
   return [keyboard]() -> std::optional<CellPosition> {
     const std::optional<CursorReport> report = keyboard->QueryCursorPosition(OutputFd, CursorQueryTimeoutMs);
     if (!report) return std::nullopt;
@@ -59,10 +42,12 @@ TerminalScreen::CursorAsker CursorAsker(TerminalKeyboard* keyboard) {
 
 TerminalScreen* MakeTerminalScreen(TerminalKeyboard* keyboard, const CharacterSet& set) {
   winsize size{};
-  const bool known = ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  const bool known = Posix.GetWindowSize(OutputFd, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
-  return new TerminalScreen(WriteToTerminal, width, height, CursorAsker(keyboard), set);
+  auto* terminal = new TerminalScreen(WriteToTerminal, width, height, CursorAsker(keyboard), set);
+  FinishTerminalScreenOnExit(*terminal);
+  return terminal;
 }
 }  // namespace
 
@@ -75,20 +60,27 @@ void SelectPlatform() {
   TerminalModes* modes = nullptr;
   TerminalKeyboard* terminalKeyboard = nullptr;
   KeyboardSide* keyboard = nullptr;
-  if (isatty(InputFd) && !dumb) {
+  if (!dumb && KindOf(InputFd) == DescriptorKind::Terminal) {
     modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
     modes->Enter();
-    keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, set);
+    keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, modes, set);
   } else {
     keyboard = new NoKeyboard;
   }
-  TerminalScreen* terminalScreen = dumb || !isatty(OutputFd) ? nullptr : MakeTerminalScreen(terminalKeyboard, set);
-  ScreenSide* screen = terminalScreen;
-  if (!screen) screen = new StreamScreen(WriteToOutput, set);
-  FinishScreenOnExit(*screen);
-  // The terminal's resizes, stops and continuations are taken up in the keyboard's wait:
-  // a program that never waits for a key never has to follow them.
-  if (terminalKeyboard) terminalKeyboard->FollowTerminal(*new TerminalLife(*modes, terminalScreen, OutputFd));
+  TerminalScreen* terminalScreen = nullptr;
+  ScreenSide* screen = nullptr;
+  if (!dumb && KindOf(OutputFd) == DescriptorKind::Terminal) {
+    screen = terminalScreen = MakeTerminalScreen(terminalKeyboard, set);
+  } else {
+    screen = new StreamScreen(WriteToOutput, set);
+    FinishScreenOnExit(*screen);
+  }
+  if (terminalKeyboard) {
+    // The terminal's resizes, stops and continuations are taken up in the keyboard's
+    // wait: a program that never waits for a key never has to follow them.
+    terminalKeyboard->FollowTerminal(*new TerminalLife(*modes, terminalScreen, OutputFd));
+    terminalKeyboard->AskForProtocol();
+  }
   InstallPlatform(screen, keyboard, new TextCodePages);
 }

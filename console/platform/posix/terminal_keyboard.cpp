@@ -6,9 +6,12 @@
 #include <cstdlib>
 
 #include "console/platform/posix/posix_io.h"
+#include "textio/posix/descriptor_io.h"
 
 namespace {
 constexpr char CursorPositionRequest[] = "\x1b[6n";
+// The keyboard protocol's flags, then the device attributes, which every terminal answers.
+constexpr char ProtocolQuery[] = "\x1b[?u\x1b[c";
 }  // namespace
 
 std::uint32_t TerminalKeyboard::GetNumberOfInputEvents() {
@@ -56,17 +59,29 @@ std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int
   return report;
 }
 
+void TerminalKeyboard::AskForProtocol() {
+  decoder_.Asked();
+  modes_->AnswerDue();
+  WriteAll(fd_, ProtocolQuery, sizeof ProtocolQuery - 1);
+}
+
 void TerminalKeyboard::TakeInput() {
   unsigned char bytes[256];
   for (;;) {
     const InputState state = WaitForInput(fd_, 0);
     if (state == InputState::Nothing) break;
-    const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes) : 0;
+    const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes).Done : 0;
     if (n == 0) HangUp();
     for (std::size_t i = 0; i < n; ++i) decoder_.Push(bytes[i]);
     escapeDeadline_ = MonotonicMs() + EscapeWaitMs;
   }
   if (decoder_.AwaitingRest() && MonotonicMs() >= escapeDeadline_) decoder_.Timeout();
+  if (modes_) {
+    if (decoder_.TakeSwitchOn()) modes_->SwitchProtocolOn();
+    modes_->AnswersTaken(decoder_.TakeDeviceAttributes());
+  }
+  // With the protocol on, the terminal no longer raises the interrupt signals itself.
+  if (const int signal = decoder_.TakeSignal()) raise(signal);
 }
 
 void TerminalKeyboard::HangUp() {

@@ -3,10 +3,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "textio/posix/posix_calls.h"
 
 namespace {
 volatile sig_atomic_t Resized = 0, StopAsked = 0, Continued = 0;
@@ -99,7 +100,7 @@ void TerminalLife::Stop() {
 void TerminalLife::Resize() {
   if (!screen_) return;
   winsize size{};
-  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+  if (Posix.GetWindowSize(outFd_, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     screen_->Resize(size.ws_col, size.ws_row);
   } else {
     screen_->Redraw();

@@ -1,18 +1,25 @@
-// termios and the keypad mode sequences.
+// termios, the keypad mode sequences, and the keyboard protocol's push and pop.
 #include "console/platform/posix/terminal_modes.h"
 
 #include <unistd.h>
 
-#include "console/platform/posix/posix_io.h"
+#include "console/platform/posix/answer_drain.h"
+#include "textio/posix/descriptor_io.h"
+#include "textio/posix/posix_calls.h"
 
 namespace {
 // DECKPAM and DECCKM set, then reset.
 constexpr char KeypadApplication[] = "\x1b=\x1b[?1h";
 constexpr char KeypadNormal[] = "\x1b[?1l\x1b>";
+// Flags 1, 2, 4, 8 and 16: every key as an escape code, the modifier keys too, with
+// presses, repeats and releases, the key of the US layout and the text it types. Popped,
+// then the device attributes asked, whose answer marks the end of what came before.
+constexpr char ProtocolPush[] = "\x1b[>31u";
+constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
 void TerminalModes::Enter() {
-  if (!haveSaved_ && tcgetattr(fd_, &saved_) != 0) return;
+  if (!haveSaved_ && Posix.GetAttributes(fd_, &saved_) != 0) return;
   haveSaved_ = true;
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -21,14 +28,36 @@ void TerminalModes::Enter() {
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;
+  if (Posix.SetAttributes(fd_, TCSANOW, &raw) != 0) return;
+  // Taken again without a Restore before (continued after a stop it could not catch),
+  // the flags already pushed stay the only ones.
+  const bool again = entered_;
   entered_ = 1;
   WriteAll(fd_, KeypadApplication, sizeof KeypadApplication - 1);
+  if (protocol_ && !again) PushProtocol();
 }
 
 void TerminalModes::Restore() {
   if (!entered_) return;
   entered_ = 0;
+  if (protocol_) {
+    WriteAll(fd_, ProtocolPop, sizeof ProtocolPop - 1);
+    answersDue_ = answersDue_ + 1;
+  }
+  if (answersDue_ > 0) DrainUntilAnswered(fd_, answersDue_, AnswerWaitMs);
+  answersDue_ = 0;
   WriteAll(fd_, KeypadNormal, sizeof KeypadNormal - 1);
-  tcsetattr(fd_, TCSADRAIN, &saved_);
+  Posix.SetAttributes(fd_, TCSADRAIN, &saved_);
 }
+
+void TerminalModes::AnswersTaken(int count) {
+  const int left = answersDue_ - count;
+  answersDue_ = left > 0 ? left : 0;
+}
+
+void TerminalModes::SwitchProtocolOn() {
+  protocol_ = 1;
+  if (entered_) PushProtocol();
+}
+
+void TerminalModes::PushProtocol() { WriteAll(fd_, ProtocolPush, sizeof ProtocolPush - 1); }

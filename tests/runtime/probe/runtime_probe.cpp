@@ -67,11 +67,10 @@ void PendingIo1000() { InOutRes = 1000; }
 PROBE_STEP void RaiseRunError() { RunError(201); }
 PROBE_STEP void RaiseHandleError() { HandleError(204); }
 
-// Termination after a fault must find no exception flag pending, x87 or SSE.
+// Termination after a fault must find no exception flag pending, extended or SSE.
 void WriteFloatingPointFlags() {
-  std::uint16_t status = 0;
+  const std::uint16_t status = ExtendedExceptions();
   std::uint32_t sseStatus = 0;
-  asm volatile("fnstsw %0" : "=m"(status));
   asm volatile("stmxcsr %0" : "=m"(sseStatus));
   Say(StdErr(), "fpu flags ");
   SayHex(StdErr(), status & 0x3Fu, 2);
@@ -82,39 +81,36 @@ void WriteFloatingPointFlags() {
 
 void WatchFloatingPointFlags() { ExitProc = WriteFloatingPointFlags; }
 
-PROBE_STEP void X87Overflow() {
+PROBE_STEP void ExtendedProductOverflow() {
   WatchFloatingPointFlags();
   volatile Extended big = 1e4000L;
   volatile Extended product = big * big;
   (void)product;
 }
 
-// The solver's way of storing into a double: the wait reports the store's overflow.
+// The solver's way of storing into a double, which reports the store's overflow at the store.
 PROBE_STEP void DoubleStoreOverflow() {
   WatchFloatingPointFlags();
   volatile Extended big = 1e4000L;
-  volatile double stored = static_cast<double>(big);
-  asm volatile("fwait" ::: "memory");
+  volatile double stored = StoreDouble(big);
   (void)stored;
 }
 
-PROBE_STEP void X87DivideByZero() {
+PROBE_STEP void ExtendedDivideByZero() {
   WatchFloatingPointFlags();
   volatile Extended one = 1, zero = 0;
   volatile Extended quotient = one / zero;
   (void)quotient;
 }
 
-PROBE_STEP void X87SquareRootOfMinusOne() {
+PROBE_STEP void ExtendedSquareRootOfMinusOne() {
   WatchFloatingPointFlags();
   volatile Extended minusOne = -1;
-  Extended value = minusOne;
-  asm("fsqrt" : "+t"(value));
-  volatile Extended root = value;
+  volatile Extended root = SquareRoot(minusOne);
   (void)root;
 }
 
-PROBE_STEP void X87ZeroByZero() {
+PROBE_STEP void ExtendedZeroByZero() {
   WatchFloatingPointFlags();
   volatile Extended zero = 0;
   volatile Extended quotient = zero / zero;
@@ -193,9 +189,8 @@ void RefusedSseTrial() {
 }
 
 void FloatingPointModes() {
-  std::uint16_t controlWord = 0;
+  const std::uint16_t controlWord = ExtendedControl();
   std::uint32_t sseControl = 0;
-  asm volatile("fnstcw %0" : "=m"(controlWord));
   asm volatile("stmxcsr %0" : "=m"(sseControl));
   Say(StdOut(), "cw=");
   SayHex(StdOut(), controlWord, 4);
@@ -246,11 +241,11 @@ const Scenario Scenarios[] = {
     {"io1000", PendingIo1000},
     {"runerror", RaiseRunError},
     {"handleerror", RaiseHandleError},
-    {"x87overflow", X87Overflow},
+    {"extendedoverflow", ExtendedProductOverflow},
     {"doublestore", DoubleStoreOverflow},
-    {"x87divzero", X87DivideByZero},
-    {"x87sqrt", X87SquareRootOfMinusOne},
-    {"x87zerobyzero", X87ZeroByZero},
+    {"extendeddivzero", ExtendedDivideByZero},
+    {"extendedsqrt", ExtendedSquareRootOfMinusOne},
+    {"extendedzerobyzero", ExtendedZeroByZero},
     {"intdivzero", IntegerDivideByZero},
     {"sseoverflow", SseOverflow},
     {"null", NullRead},
