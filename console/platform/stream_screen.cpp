@@ -1,4 +1,4 @@
-// Text in drawing order, converted to UTF-8, into a buffer written when the cursor is set.
+// Text in drawing order, converted to UTF-8, into a buffer written when it is full or flushed.
 #include "console/platform/stream_screen.h"
 
 #include "console/platform/cp866.h"
@@ -17,7 +17,6 @@ void StreamScreen::SetCursorPosition(int x, int y) {
   if (x < 0 || x >= Width || y < 0 || y >= Height) return;
   cursorX_ = x;
   cursorY_ = y;
-  Flush();
 }
 
 void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x, int y) {

@@ -3,6 +3,10 @@
 // page 866 characters, and the control bytes the writer acts on go out as they are, so
 // its line ends come through. Clearing, attributes, cursor moves and scrolling write
 // nothing; a window of 80 × 25 gives the writer's wrapping room.
+//
+// The text is held, as a C program's buffered output is, and written when the batch is
+// full or when it is flushed: before the program waits for input, before a run-time
+// error report, and at the end.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +21,7 @@ class StreamScreen final : public ScreenSide {
   explicit StreamScreen(ByteSink sink) : batch_(sink) {}
 
   void GetScreenBufferInfo(ScreenInfo& info) override;
-  // Keeps the cursor for the writer and flushes the batch.
+  // Keeps the cursor for the writer.
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t, int, int, int) override {}
   void FillCharacter(unsigned char, int, int, int) override {}

@@ -1,7 +1,7 @@
 """The whole program in a real kitty under Xvfb, with whole key events of kitty's keyboard
 protocol: Esc erasing the line with the next key right after it, Alt with keypad digits
-typing their byte (Num Lock on and off), Home, End and Left, the roots, Ctrl-C ending
-the program with 130; afterwards kitty's protocol flags back at 0, its cursor keys in
+typing their byte (Num Lock on and off), Home, End and Left, the roots, a run-time
+error, Ctrl-C ending the program with 130; afterwards kitty's protocol flags back at 0, its cursor keys in
 normal mode, nothing left over for the shell, and the terminal's modes as before."""
 import os
 import sys
@@ -65,6 +65,14 @@ class WholeRunInKitty(unittest.TestCase):
         self.assertEqual(rows[:6], [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING])
         k.keys("KP_Enter")
         self.assertEqual(k.exit_code(), 0)
+        self.check_put_back(k)
+
+    def test_a_run_time_error_puts_the_terminal_back(self):
+        k = self.start()
+        k.type("1 x 2")
+        k.keys("Return")
+        self.assertEqual(k.exit_code(), 106)
+        self.assertTrue(any(r.startswith("Runtime error 106 at $") for r in k.screen()))
         self.check_put_back(k)
 
     def test_ctrl_c_ends_the_program_with_130(self):

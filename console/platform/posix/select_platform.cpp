@@ -1,8 +1,5 @@
 // The backend for what standard input and output are: the screen side follows standard
 // output, the keyboard side standard input, each on its own.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <optional>
 
 #include "console/platform/console_platform.h"
@@ -14,6 +11,7 @@
 #include "console/platform/stream_screen.h"
 #include "console/platform/terminal/terminal_screen.h"
 #include "console/platform/text_code_pages.h"
+#include "textio/posix/descriptor_kind.h"
 #include "textio/posix/posix_calls.h"
 
 namespace {
@@ -21,28 +19,29 @@ constexpr int InputFd = 0, OutputFd = 1;
 constexpr int CursorQueryTimeoutMs = 200;
 constexpr int FallbackWidth = 80, FallbackHeight = 24;
 
-bool SameTerminal(int a, int b) {
-  struct stat sa {}, sb {};
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
-}
-
 // The terminal's cursor, asked of it when its keyboard is ours to read the answer from.
 // Without an answer the screen takes the cursor to be at the start of the bottom row:
 // there, text and scrolling never cover what the terminal showed before.
 std::optional<CellPosition> AskCursor(TerminalKeyboard* keyboard) {
-  if (!keyboard || !SameTerminal(InputFd, OutputFd)) return std::nullopt;
+  if (!keyboard || !SameDevice(InputFd, OutputFd)) return std::nullopt;
   const std::optional<CursorReport> report = keyboard->QueryCursorPosition(OutputFd, CursorQueryTimeoutMs);
   if (!report) return std::nullopt;
   return CellPosition{report->Column, report->Row};
 }
 
 ScreenSide& MakeScreen(TerminalKeyboard* keyboard) {
-  if (!isatty(OutputFd)) return *new StreamScreen(WriteToOutput);
+  if (KindOf(OutputFd) != DescriptorKind::Terminal) {
+    auto* stream = new StreamScreen(WriteToOutput);
+    FinishScreenOnExit(*stream);
+    return *stream;
+  }
   winsize size{};
   const bool known = Posix.GetWindowSize(OutputFd, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
-  return *new TerminalScreen(WriteToTerminal, width, height, AskCursor(keyboard));
+  auto* terminal = new TerminalScreen(WriteToTerminal, width, height, AskCursor(keyboard));
+  FinishTerminalScreenOnExit(*terminal);
+  return *terminal;
 }
 }  // namespace
 
@@ -51,7 +50,7 @@ void SelectPlatform() {
   if (PlatformInstalled()) return;
   TerminalKeyboard* terminalKeyboard = nullptr;
   KeyboardSide* keyboard = nullptr;
-  if (isatty(InputFd)) {
+  if (KindOf(InputFd) == DescriptorKind::Terminal) {
     auto* modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
     modes->Enter();
@@ -60,7 +59,6 @@ void SelectPlatform() {
     keyboard = new NoKeyboard;
   }
   ScreenSide& screen = MakeScreen(terminalKeyboard);
-  FinishScreenOnExit(screen);
   if (terminalKeyboard) terminalKeyboard->AskForProtocol();
   InstallPlatform(&screen, keyboard, new TextCodePages);
 }
