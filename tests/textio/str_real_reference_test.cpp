@@ -185,4 +185,20 @@ TEST(StrRealReferenceTest, IntegersAndValuesJustBelowThem) {
   }
 }
 
+// The fixed form's supply of 40 zeros: a whole number of 36 digits with many decimals runs
+// it out behind the digits, a small value with many decimals in front of them.
+TEST(StrRealReferenceTest, TheFixedFormsZerosRunOut) {
+  std::mt19937_64 random(108);
+  for (int i = 0; i < 20000; ++i) {
+    const Extended scale = i % 2 == 0 ? 1e35L : 1e-38L;
+    const Extended x = scale * (1 + static_cast<Extended>(random() % 9000000000ULL) / 1e9L);
+    for (std::int32_t realType = 0; realType < 6; ++realType) {
+      for (const std::int32_t decimals : {15, 17, 20, 23}) {
+        ASSERT_EQ(Compare(x, 0, decimals, realType), "");
+        ASSERT_EQ(Compare(-x, 0, decimals, realType), "");
+      }
+    }
+  }
+}
+
 }  // namespace
