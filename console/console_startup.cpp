@@ -19,7 +19,7 @@ void ConsoleStartup() {
   Output().Handle = StdOutputHandle;
   // Without a keyboard, Input stays on the file device: a redirected standard input is
   // read as it stands, with no echo and no wait for keys that cannot come.
-  if (!Platform().HasKeyboard()) return;
+  if (!PlatformKeyboard().HasKeyboard()) return;
   AssignCrt(Input());
   Reset(Input());
   IOCheck();

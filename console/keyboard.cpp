@@ -120,18 +120,22 @@ std::uint8_t RemapScanCode(std::uint8_t scanCode, std::uint8_t controlKeyState) 
 
 bool KeyPressed() {
   if (ScanCode != 0) return true;
-  ConsolePlatform& platform = Platform();
-  for (std::uint32_t pending = platform.GetNumberOfInputEvents(); pending > 0;
-       pending = platform.GetNumberOfInputEvents()) {
+  KeyboardSide& keyboard = PlatformKeyboard();
+  for (std::uint32_t pending = keyboard.GetNumberOfInputEvents(); pending > 0;
+       pending = keyboard.GetNumberOfInputEvents()) {
     InputRecord record;
-    if (!platform.ReadInput(record)) break;  // a queue that cannot be read gives no key
+    if (!keyboard.ReadInput(record)) break;  // a queue that cannot be read gives no key
     if (TakeEvent(record)) return true;
   }
   return false;
 }
 
 std::uint8_t ReadKey() {
-  while (!KeyPressed()) Platform().Pause();
+  // What the screen holds is written out before each wait, so that what is waited on is seen.
+  while (!KeyPressed()) {
+    PlatformScreen().Flush();
+    PlatformKeyboard().Pause();
+  }
   if (SpecialKey) {
     SpecialKey = false;
     return 0;

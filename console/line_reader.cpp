@@ -94,9 +94,9 @@ void Backspace(TextRec& t) {
 }
 
 void CrtRead(TextRec& t) {
-  ConsolePlatform& platform = Platform();
-  const std::uint32_t savedCodePage = platform.GetOutputCP();
-  platform.SetOutputCP(platform.GetACP());
+  CodePages& codePages = PlatformCodePages();
+  const std::uint32_t savedCodePage = codePages.GetOutputCP();
+  codePages.SetOutputCP(codePages.GetACP());
   GetScreenCursor();
   t.BufPos = 0;
   t.BufEnd = 0;
@@ -105,7 +105,7 @@ void CrtRead(TextRec& t) {
     SetScreenCursor(CurrX, CurrY);
     finished = ActOnKey(t, ReadKey());
   }
-  platform.SetOutputCP(savedCodePage);
+  codePages.SetOutputCP(savedCodePage);
   t.BufPos = 0;
   SetScreenCursor(CurrX, CurrY);
 }

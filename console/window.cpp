@@ -17,7 +17,7 @@ std::uint32_t ModelCoord(int coord) { return static_cast<std::uint32_t>(coord + 
 
 void SetUpWindow() {
   ScreenInfo info{};
-  Platform().GetScreenBufferInfo(info);
+  PlatformScreen().GetScreenBufferInfo(info);
   TextAttr = static_cast<std::uint8_t>(info.Attribute & 0xFF);
   WindMinX = ModelCoord(info.Left);
   WindMinY = ModelCoord(info.Top);
@@ -27,12 +27,12 @@ void SetUpWindow() {
 
 void GetScreenCursor() {
   ScreenInfo info{};
-  Platform().GetScreenBufferInfo(info);
+  PlatformScreen().GetScreenBufferInfo(info);
   CurrX = ModelCoord(info.CursorX);
   CurrY = ModelCoord(info.CursorY);
 }
 
-void SetScreenCursor(std::uint32_t x, std::uint32_t y) { Platform().SetCursorPosition(PlatformCoord(x), PlatformCoord(y)); }
+void SetScreenCursor(std::uint32_t x, std::uint32_t y) { PlatformScreen().SetCursorPosition(PlatformCoord(x), PlatformCoord(y)); }
 
 void GotoXY32(std::uint32_t x, std::uint32_t y) {
   if (x == 0 || x > WindMaxX - WindMinX + 1 || y == 0 || y > WindMaxY - WindMinY + 1) return;
@@ -44,8 +44,8 @@ void GotoXY(std::uint8_t x, std::uint8_t y) { GotoXY32(x, y); }
 void ClrScr() {
   const int width = static_cast<int>(WindMaxX - WindMinX + 1);
   for (std::uint32_t y = WindMinY; y <= WindMaxY; ++y) {
-    Platform().FillAttribute(TextAttr, width, PlatformCoord(WindMinX), PlatformCoord(y));
-    Platform().FillCharacter(' ', width, PlatformCoord(WindMinX), PlatformCoord(y));
+    PlatformScreen().FillAttribute(TextAttr, width, PlatformCoord(WindMinX), PlatformCoord(y));
+    PlatformScreen().FillCharacter(' ', width, PlatformCoord(WindMinX), PlatformCoord(y));
   }
   GotoXY(1, 1);
 }

@@ -23,10 +23,10 @@ void WrapAndScroll() {
 // Draws a piece that stays within the row and advances CurrX past it.
 void DrawPiece(std::span<const unsigned char> piece) {
   if (piece.empty()) return;
-  ConsolePlatform& platform = Platform();
+  ScreenSide& screen = PlatformScreen();
   const int count = static_cast<int>(piece.size());
-  platform.WriteCharacters(piece.data(), count, PlatformCoord(CurrX), PlatformCoord(CurrY));
-  for (int i = 0; i < count; ++i) platform.WriteAttribute(TextAttr, PlatformCoord(CurrX) + i, PlatformCoord(CurrY));
+  screen.WriteCharacters(piece.data(), count, PlatformCoord(CurrX), PlatformCoord(CurrY));
+  for (int i = 0; i < count; ++i) screen.WriteAttribute(TextAttr, PlatformCoord(CurrX) + i, PlatformCoord(CurrY));
   CurrX += static_cast<std::uint32_t>(count);
 }
 }  // namespace
@@ -38,7 +38,7 @@ void RemoveLine(std::uint32_t y) {
   const int bottom = PlatformCoord(WindMaxY);
   const CellRect source{left, top + static_cast<int>(y), right, bottom};
   const CellRect window{left, top, right, bottom};
-  Platform().Scroll(source, window, left, source.Top - 1, ' ', TextAttr);
+  PlatformScreen().Scroll(source, window, left, source.Top - 1, ' ', TextAttr);
 }
 
 void WriteChar(unsigned char c) {
@@ -51,7 +51,7 @@ void WriteChar(unsigned char c) {
     case 13: CurrX = WindMinX; break;
     default: DrawPiece({&c, 1}); break;
   }
-  if (IsControlByte(c)) Platform().ControlByte(c);
+  if (IsControlByte(c)) PlatformScreen().ControlByte(c);
   WrapAndScroll();
 }
 
@@ -69,9 +69,9 @@ void WriteStr(std::span<const unsigned char> run) {
 }
 
 void CrtWrite(TextRec& t) {
-  ConsolePlatform& platform = Platform();
-  const std::uint32_t savedCodePage = platform.GetOutputCP();
-  platform.SetOutputCP(platform.GetACP());
+  CodePages& codePages = PlatformCodePages();
+  const std::uint32_t savedCodePage = codePages.GetOutputCP();
+  codePages.SetOutputCP(codePages.GetACP());
   GetScreenCursor();
   const std::span<const unsigned char> bytes(t.BufPtr, static_cast<std::size_t>(t.BufPos));
   std::size_t runStart = 0;
@@ -83,6 +83,6 @@ void CrtWrite(TextRec& t) {
   }
   WriteStr(bytes.subspan(runStart));
   SetScreenCursor(CurrX, CurrY);
-  platform.SetOutputCP(savedCodePage);
+  codePages.SetOutputCP(savedCodePage);
   t.BufPos = 0;
 }

@@ -1,7 +1,9 @@
 // One backtrace line: an address as 8 upper-case hexadecimal digits.
+#include "runtime/backtrace.h"
+
 #include <cstdint>
 
-#include "runtime/report.h"
+#include "runtime/caller_frame.h"
 
 TBackTraceStrFunc BackTraceStrFunc = SysBackTraceStr;
 

@@ -1,6 +1,8 @@
 // The core module's initialisation, its steps in order.
+#include "runtime/core_startup.h"
+
 #include "runtime/fpu.h"
-#include "runtime/initfinal.h"
+#include "runtime/processor_features.h"
 #include "textio/filedevice.h"
 #include "textio/inoutres.h"
 #include "textio/textrec.h"

@@ -1,8 +1,11 @@
 // The report's backtrace: one line per caller along the frame chain, under protection.
+#include "runtime/dump_stack.h"
+
 #include <csetjmp>
 #include <cstdint>
 
-#include "runtime/report.h"
+#include "runtime/backtrace.h"
+#include "runtime/caller_frame.h"
 #include "textio/filedevice.h"
 #include "textio/write.h"
 

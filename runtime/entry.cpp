@@ -1,10 +1,9 @@
 // The process entry point: marks the program as a console program, installs the fault
 // handlers and calls the main body as the outermost routine.
-#include "runtime/args.h"
-#include "runtime/call_outermost.h"
 #include "runtime/entry.h"
-#include "runtime/faults.h"
-#include "runtime/startup.h"
+
+#include "runtime/call_outermost.h"
+#include "runtime/exception_handlers.h"
 #include "runtime/termination.h"
 
 std::int32_t ArgC = 0;

@@ -1,9 +1,7 @@
 // Module initialisation in table order and finalisation in reverse.
 #include "runtime/initfinal.h"
 
-#include "runtime/fpu.h"
-#include "runtime/startup.h"
-#include "runtime/termination.h"
+#include "runtime/processor_features.h"
 
 std::int32_t InitCount = 0;
 

@@ -1,5 +1,6 @@
-// The module table: each module's initialisation and finalisation, in initialisation order.
-// Every program defines its own table; the core module comes first.
+// The module table: each module's initialisation and finalisation, in initialisation
+// order, and the running of both. Every program defines its own table; the core module
+// comes first.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ extern const InitFinalTable InitFinal;
 // How many leading entries have completed their initialisation.
 extern std::int32_t InitCount;
 
-// The core module's initialisation: floating-point unit, processor features,
-// the standard channels, InOutRes := 0.
-void CoreStartup();
+// The main body's first action: runs the module initialisations in table order.
+void InitializeUnits();
+// Module finalisation in the reverse order of initialisation, counted modules only.
+void FinalizeUnits();

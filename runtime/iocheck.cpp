@@ -1,9 +1,9 @@
 // Raising run-time errors: the I/O check, RunError, HandleError and the common path.
 #include "runtime/iocheck.h"
 
-#include "runtime/errors.h"
-#include "runtime/report.h"
-#include "runtime/startup.h"
+#include "runtime/caller_frame.h"
+#include "runtime/dump_stack.h"
+#include "runtime/termination.h"
 #include "textio/inoutres.h"
 
 std::uint16_t ErrorCode = 0;

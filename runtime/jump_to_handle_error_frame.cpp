@@ -1,7 +1,9 @@
 // The faulting thread's way from a recorded fault to its run-time error.
-#include "runtime/errors.h"
-#include "runtime/faults.h"
+#include "runtime/jump_to_handle_error_frame.h"
+
+#include "runtime/caller_frame.h"
 #include "runtime/fpu.h"
+#include "runtime/iocheck.h"
 
 std::uint8_t ExceptLevel = 0;
 CodePointer ExceptEip[MaxExceptLevel];

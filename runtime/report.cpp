@@ -1,6 +1,9 @@
 // The run-time error report, written to StdOut by termination.
-#include "runtime/errors.h"
 #include "runtime/report.h"
+
+#include "runtime/backtrace.h"
+#include "runtime/dump_stack.h"
+#include "runtime/iocheck.h"
 #include "textio/write.h"
 
 void WriteErrorReport() {

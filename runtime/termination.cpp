@@ -1,11 +1,12 @@
 // The one termination sequence through which every end of the program passes.
+#include "runtime/termination.h"
+
 #include <cstdlib>
 
-#include "runtime/errors.h"
-#include "runtime/faults.h"
+#include "runtime/exception_handlers.h"
+#include "runtime/initfinal.h"
+#include "runtime/iocheck.h"
 #include "runtime/report.h"
-#include "runtime/startup.h"
-#include "runtime/termination.h"
 #include "textio/inoutres.h"
 #include "textio/textrec.h"
 

@@ -2,8 +2,9 @@
 // writes the verdict with its roots and waits for Enter.
 #include "console/window.h"
 #include "runtime/entry.h"
+#include "runtime/initfinal.h"
 #include "runtime/iocheck.h"
-#include "runtime/startup.h"
+#include "runtime/termination.h"
 #include "solver/texts.h"
 #include "textio/read.h"
 #include "textio/str_real.h"

@@ -1,5 +1,6 @@
 // The program's module table: the core run-time first, the console last.
 #include "console/console.h"
+#include "runtime/core_startup.h"
 #include "runtime/initfinal.h"
 
 namespace {

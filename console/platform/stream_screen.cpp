@@ -1,11 +1,9 @@
 // Text in drawing order, converted to UTF-8, into a buffer written when the cursor is set.
 #include "console/platform/stream_screen.h"
 
-#include <cstring>
-
 #include "console/platform/cp866.h"
 
-bool StreamScreen::GetScreenBufferInfo(ScreenInfo& info) {
+void StreamScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.CursorX = cursorX_;
   info.CursorY = cursorY_;
   info.Attribute = 7;
@@ -13,7 +11,6 @@ bool StreamScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.Top = 0;
   info.Right = Width - 1;
   info.Bottom = Height - 1;
-  return true;
 }
 
 void StreamScreen::SetCursorPosition(int x, int y) {
@@ -28,23 +25,12 @@ void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x,
   for (int i = 0; i < count; ++i) {
     const unsigned char c = bytes[i];
     if (c < 128) {
-      Append(reinterpret_cast<const char*>(&c), 1);
+      batch_.Append(reinterpret_cast<const char*>(&c), 1);
     } else {
       char utf8[3];
-      Append(utf8, static_cast<std::size_t>(Cp866ToUtf8(c, utf8)));
+      batch_.Append(utf8, static_cast<std::size_t>(Cp866ToUtf8(c, utf8)));
     }
   }
 }
 
-void StreamScreen::ControlByte(unsigned char c) { Append(reinterpret_cast<const char*>(&c), 1); }
-
-void StreamScreen::Append(const char* bytes, std::size_t n) {
-  if (used_ + n > Capacity) Flush();
-  std::memcpy(batch_ + used_, bytes, n);
-  used_ += n;
-}
-
-void StreamScreen::Flush() {
-  sink_(batch_, used_);
-  used_ = 0;
-}
+void StreamScreen::ControlByte(unsigned char c) { batch_.Append(reinterpret_cast<const char*>(&c), 1); }

@@ -7,18 +7,16 @@
 
 #include <cstddef>
 
+#include "console/platform/byte_batch.h"
 #include "console/platform/screen_side.h"
-
-// Writes all n bytes to standard output.
-using StreamSink = void (*)(const char* data, std::size_t n);
 
 class StreamScreen final : public ScreenSide {
  public:
   static constexpr int Width = 80, Height = 25;
 
-  explicit StreamScreen(StreamSink sink) : sink_(sink) {}
+  explicit StreamScreen(ByteSink sink) : batch_(sink) {}
 
-  bool GetScreenBufferInfo(ScreenInfo& info) override;
+  void GetScreenBufferInfo(ScreenInfo& info) override;
   // Keeps the cursor for the writer and flushes the batch.
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t, int, int, int) override {}
@@ -28,17 +26,11 @@ class StreamScreen final : public ScreenSide {
   void Scroll(const CellRect&, const CellRect&, int, int, unsigned char, std::uint8_t) override {}
   void ControlByte(unsigned char c) override;
 
-  void Flush() override;
+  void Flush() override { batch_.Flush(); }
   void Finish() override { Flush(); }
   void FinishFromSignal() override { Flush(); }
 
  private:
-  static constexpr std::size_t Capacity = 4096;
-
-  void Append(const char* bytes, std::size_t n);
-
-  StreamSink sink_;
   int cursorX_ = 0, cursorY_ = 0;
-  char batch_[Capacity];
-  std::size_t used_ = 0;
+  ByteBatch<4096> batch_;
 };

@@ -1,4 +1,4 @@
 // The frame-pointer chain links the frames: each holds its caller's frame.
-#include "runtime/frames.h"
+#include "runtime/caller_frame.h"
 
 FramePointer Get_Caller_Frame(FramePointer frame) { return frame ? RecordOf(frame)->Link : nullptr; }

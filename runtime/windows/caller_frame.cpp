@@ -5,7 +5,7 @@
 // where the caller's own return address lies.
 #include <windows.h>
 
-#include "runtime/frames.h"
+#include "runtime/caller_frame.h"
 
 FramePointer Get_Caller_Frame(FramePointer frame) {
   if (!frame) return nullptr;

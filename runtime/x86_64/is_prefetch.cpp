@@ -1,6 +1,8 @@
 // Whether a faulting instruction is a prefetch, which some processors report as an access
 // violation although it must never fault.
-#include "runtime/faults.h"
+#include "runtime/is_prefetch.h"
+
+#include "runtime/caller_frame.h"
 #include "runtime/own_memory.h"
 
 bool Is_Prefetch(CodePointer address) {

@@ -1,7 +1,7 @@
 // Whether SSE can be used: the processor must report it and the system must let it run.
-#include <cpuid.h>
+#include "runtime/processor_features.h"
 
-#include "runtime/fpu.h"
+#include <cpuid.h>
 
 void SetupProcessorFeatures() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;

@@ -72,7 +72,7 @@ TEST_F(CrtDeviceTest, CloseDrainsTheWaitingBytesOntoTheScreen) {
   t.BufPtr[t.BufPos++] = 'i';
   Close(t);
   EXPECT_EQ(t.Mode, ModeClosed);
-  EXPECT_EQ(Console().Row(0), "hi        ");
+  EXPECT_EQ(Display().Row(0), "hi        ");
 }
 
 class ConsoleStartupTest : public MemoryConsoleTest {
@@ -106,7 +106,7 @@ TEST_F(ConsoleStartupTest, BindsOutputAndInputToTheConsoleWhenThereIsAKeyboard) 
 
 TEST_F(ConsoleStartupTest, WithoutAKeyboardInputStaysOnTheFileDevice) {
   Open(20, 4);
-  Console().SetHasKeyboard(false);
+  Keys().SetHasKeyboard(false);
   ConsoleStartup();
   ExpectOnTheWriter(Output());
   EXPECT_EQ(Input().Mode, ModeInput);
@@ -121,11 +121,11 @@ TEST_F(ConsoleStartupTest, AfterStartUpOutputDrawsAndInputReadsLines) {
   ClrScr();
   for (char c : std::string_view("ok\r\n")) Output().BufPtr[Output().BufPos++] = static_cast<unsigned char>(c);
   Output().FlushFunc(Output());
-  Console().Type("42\r");
+  Keys().Type("42\r");
   Input().InOutFunc(Input());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Input().BufPtr), static_cast<std::size_t>(Input().BufEnd)),
             "42\r\n");
-  EXPECT_EQ(Console().Rows(), (Screen{"ok        ", "42        ", "          "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"ok        ", "42        ", "          "}));
 }
 
 }  // namespace

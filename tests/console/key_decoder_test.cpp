@@ -1,7 +1,7 @@
 // Terminal bytes to key events: one table of byte sequences and the events they give,
 // partial sequences byte by byte, the wait for the rest of an escape sequence, and the
 // cursor position report.
-#include "console/platform/posix/key_decoder.h"
+#include "console/platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

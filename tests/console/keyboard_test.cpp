@@ -57,14 +57,14 @@ TEST_F(KeyboardTest, KeysGiveTheirBytesExtendedKeysZeroThenTheirCode) {
 TEST_F(KeyboardTest, ModifierKeysKeyUpsAndOtherEventsAreDropped) {
   Open(10, 3);
   for (std::uint16_t modifier : std::initializer_list<std::uint16_t>{16, 17, 18, 20, 144, 145}) {
-    Console().PushKey({true, modifier, 0, 0, 0});
+    Keys().PushKey({true, modifier, 0, 0, 0});
   }
-  Console().PushOtherEvent();
-  Console().PushKey({false, 'X', 45, 'x', 0});
-  Console().PushOtherEvent();
+  Keys().PushOtherEvent();
+  Keys().PushKey({false, 'X', 45, 'x', 0});
+  Keys().PushOtherEvent();
   EXPECT_FALSE(KeyPressed());
-  EXPECT_EQ(Console().GetNumberOfInputEvents(), 0u);
-  Console().PushKey({true, 'Y', 21, 'y', 0});
+  EXPECT_EQ(Keys().GetNumberOfInputEvents(), 0u);
+  Keys().PushKey({true, 'Y', 21, 'y', 0});
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'y');
 }
@@ -81,10 +81,10 @@ TEST_F(KeyboardTest, APendingKeyStaysUntilReadKeyTakesIt) {
 
 TEST_F(KeyboardTest, ReadKeyPausesBetweenPollsUntilAKeyArrives) {
   Open(10, 3);
-  Console().PushKey({true, 'A', 30, 'a', 0}, 3);
+  Keys().PushKey({true, 'A', 30, 'a', 0}, 3);
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'a');
-  EXPECT_EQ(Console().PauseCount(), 3);
+  EXPECT_EQ(Keys().PauseCount(), 3);
 }
 
 TEST_F(KeyboardTest, AltWithKeypadDigitsComposesAByteWhenAltIsReleased) {
@@ -101,11 +101,11 @@ TEST_F(KeyboardTest, AltWithKeypadDigitsComposesAByteWhenAltIsReleased) {
   };
   for (const Case& c : cases) {
     Open(10, 3);
-    Console().PushKey(AltDown);
+    Keys().PushKey(AltDown);
     for (std::uint16_t scanCode : c.scanCodes) Press(AltKeypad(scanCode));
     EXPECT_FALSE(KeyPressed()) << c.name;
     EXPECT_TRUE(DoingNumChars) << c.name;
-    Console().PushKey(AltUp);
+    Keys().PushKey(AltUp);
     ASSERT_TRUE(KeyPressed()) << c.name;
     EXPECT_EQ(ReadKey(), c.expected) << c.name;
     EXPECT_FALSE(DoingNumChars) << c.name;
@@ -115,18 +115,18 @@ TEST_F(KeyboardTest, AltWithKeypadDigitsComposesAByteWhenAltIsReleased) {
 
 TEST_F(KeyboardTest, TheGreyCursorKeysWithAltCountAsKeypadDigits) {
   Open(10, 3);
-  Console().PushKey(AltDown);
+  Keys().PushKey(AltDown);
   Press(With(RightKey, LeftAltPressed));  // scan 77: 6
   Press(AltKeypad(76));                   // 5
-  Console().PushKey(AltUp);
+  Keys().PushKey(AltUp);
   EXPECT_EQ(ReadKey(), 65);
 }
 
 TEST_F(KeyboardTest, AComposedZeroDeliversNothing) {
   Open(10, 3);
-  Console().PushKey(AltDown);
+  Keys().PushKey(AltDown);
   Press(AltKeypad(82));
-  Console().PushKey(AltUp);
+  Keys().PushKey(AltUp);
   EXPECT_FALSE(KeyPressed());
   Press({true, 'Z', 44, 'z', 0});
   EXPECT_EQ(ReadKey(), 'z');

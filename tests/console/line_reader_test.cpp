@@ -19,7 +19,7 @@ class LineReaderTest : public MemoryConsoleTest {
   void Queue(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
       if (const auto* text = std::get_if<std::string>(&step)) {
-        Console().Type(*text);
+        Keys().Type(*text);
       } else {
         Press(std::get<KeyEventRecord>(step));
       }
@@ -58,9 +58,9 @@ TEST_F(LineReaderTest, EditingKeysOnATenColumnWindow) {
   for (const Case& c : cases) {
     Open(10, 3);
     Queue(c.steps);
-    Console().Type("\r");
+    Keys().Type("\r");
     EXPECT_EQ(ReadLine(), c.line + "\r\n") << c.name;
-    EXPECT_EQ(Console().Row(0), c.firstRow) << c.name;
+    EXPECT_EQ(Display().Row(0), c.firstRow) << c.name;
     EXPECT_EQ(ConsoleCursor(), Cursor(0, 1)) << c.name;
   }
 }
@@ -80,70 +80,70 @@ TEST_F(LineReaderTest, KeypadEnterEndsTheLine) {
 
 TEST_F(LineReaderTest, AltWithKeypadSixAndFiveTypesA) {
   Open(10, 3);
-  Console().PushKey({true, 18, 56, 0, LeftAltPressed});
+  Keys().PushKey({true, 18, 56, 0, LeftAltPressed});
   Press({true, 0, 77, 0, LeftAltPressed});
   Press({true, 0, 76, 0, LeftAltPressed});
-  Console().PushKey({false, 18, 56, 0, 0});
-  Console().Type("\r");
+  Keys().PushKey({false, 18, 56, 0, 0});
+  Keys().Type("\r");
   EXPECT_EQ(ReadLine(), "A\r\n");
-  EXPECT_EQ(Console().Row(0), "A         ");
+  EXPECT_EQ(Display().Row(0), "A         ");
 }
 
 TEST_F(LineReaderTest, TheEchoStartsAtTheConsoleCursor) {
   Open(10, 3);
-  Console().SetCursorPosition(4, 1);
-  Console().Type("12\r");
+  Display().SetCursorPosition(4, 1);
+  Keys().Type("12\r");
   EXPECT_EQ(ReadLine(), "12\r\n");
-  EXPECT_EQ(Console().Rows(), (Screen{"          ", "    12    ", "          "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"          ", "    12    ", "          "}));
   EXPECT_EQ(ConsoleCursor(), Cursor(0, 2));
 }
 
 TEST_F(LineReaderTest, ALineAsWideAsTheWindowLeavesOneBlankRow) {
   Open(5, 4, '.');
-  Console().Type("abcde\r");
+  Keys().Type("abcde\r");
   EXPECT_EQ(ReadLine(), "abcde\r\n");
-  EXPECT_EQ(Console().Rows(), (Screen{"abcde", ".....", ".....", "....."}));
+  EXPECT_EQ(Display().Rows(), (Screen{"abcde", ".....", ".....", "....."}));
   EXPECT_EQ(ConsoleCursor(), Cursor(0, 2));
 }
 
 TEST_F(LineReaderTest, BackspaceInTheLeftmostColumnStaysOnItsRow) {
   Open(5, 3);
-  Console().Type("abcdef\b\b\r");
+  Keys().Type("abcdef\b\b\r");
   EXPECT_EQ(ReadLine(), "abcd\r\n");
   // The 'e' removed from the line stays visible on the row above.
-  EXPECT_EQ(Console().Rows(), (Screen{"abcde", "     ", "     "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"abcde", "     ", "     "}));
   EXPECT_EQ(ConsoleCursor(), Cursor(0, 2));
 }
 
 TEST_F(LineReaderTest, TheEchoScrollsTheWindow) {
   Open(4, 2);
   Draw("top\r\n");
-  Console().Type("abcdef\r");
+  Keys().Type("abcdef\r");
   EXPECT_EQ(ReadLine(), "abcdef\r\n");
-  EXPECT_EQ(Console().Rows(), (Screen{"ef  ", "    "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"ef  ", "    "}));
 }
 
 TEST_F(LineReaderTest, The255thByteIsIgnoredAndEnterStillAccepted) {
   Open(80, 5);
-  Console().Type(std::string(254, 'x') + "yz\r");
+  Keys().Type(std::string(254, 'x') + "yz\r");
   EXPECT_EQ(ReadLine(), std::string(254, 'x') + "\r\n");
 }
 
 TEST_F(LineReaderTest, ALineReadEchoesInTheAnsiCodePageAndRestoresTheOutputCodePage) {
   Open(10, 3);
-  Console().Type("\xa0\r");
+  Keys().Type("\xa0\r");
   EXPECT_EQ(ReadLine(), "\xa0\r\n");
-  EXPECT_EQ(Console().OutputCPChanges(), (std::vector<std::uint32_t>{MemoryPlatform::AnsiCP,
-                                                                     MemoryPlatform::InitialOutputCP}));
-  EXPECT_EQ(Console().OutputCPOfLastWrite(), MemoryPlatform::AnsiCP);
+  EXPECT_EQ(Display().OutputCPChanges(), (std::vector<std::uint32_t>{MemoryScreen::AnsiCP,
+                                                                     MemoryScreen::InitialOutputCP}));
+  EXPECT_EQ(Display().OutputCPOfLastWrite(), MemoryScreen::AnsiCP);
 }
 
 TEST_F(LineReaderTest, ALineReadWaitsForItsKeys) {
   Open(10, 3);
-  Console().PushKey({true, '1', 2, '1', 0}, 2);
-  Console().PushKey({true, 13, 28, 13, 0}, 5);
+  Keys().PushKey({true, '1', 2, '1', 0}, 2);
+  Keys().PushKey({true, 13, 28, 13, 0}, 5);
   EXPECT_EQ(ReadLine(), "1\r\n");
-  EXPECT_EQ(Console().PauseCount(), 5);
+  EXPECT_EQ(Keys().PauseCount(), 5);
 }
 
 }  // namespace

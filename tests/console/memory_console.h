@@ -1,4 +1,4 @@
-// Test support: a memory console installed as the platform, the window model taken from
+// Test support: a memory screen and a memory keyboard installed as the platform, the window model taken from
 // it, and the keys of a US PC keyboard as the console delivers them.
 #pragma once
 
@@ -13,8 +13,10 @@
 
 #include "console/crt_device.h"
 #include "console/keyboard.h"
-#include "console/platform/memory_platform.h"
+#include "console/platform/console_platform.h"
 #include "console/window.h"
+#include "tests/console/memory_keyboard.h"
+#include "tests/console/memory_screen.h"
 
 using Screen = std::vector<std::string>;
 using Cursor = std::pair<int, int>;  // column, row from 0
@@ -47,9 +49,10 @@ class MemoryConsoleTest : public ::testing::Test {
   // A console of width × height cells holding fill in attribute 7, whose window is the
   // given rectangle (the whole grid when none) and whose text attribute is textAttr.
   void Open(int width, int height, unsigned char fill = ' ', std::uint8_t textAttr = 7) {
-    console_ = std::make_unique<MemoryPlatform>(width, height, fill, 7);
-    console_->SetAttribute(textAttr);
-    SetPlatform(console_.get());
+    screen_ = std::make_unique<MemoryScreen>(width, height, fill, 7);
+    keyboard_ = std::make_unique<MemoryKeyboard>();
+    screen_->SetAttribute(textAttr);
+    InstallPlatform(screen_.get(), keyboard_.get(), screen_.get());
     SetUpWindow();
     ScanCode = 0;
     SpecialKey = false;
@@ -59,12 +62,13 @@ class MemoryConsoleTest : public ::testing::Test {
   }
   void Open(int width, int height, const CellRect& window, unsigned char fill = ' ', std::uint8_t textAttr = 7) {
     Open(width, height, fill, textAttr);
-    console_->SetWindow(window);
+    screen_->SetWindow(window);
     SetUpWindow();
   }
-  void TearDown() override { SetPlatform(nullptr); }
+  void TearDown() override { InstallPlatform(nullptr, nullptr, nullptr); }
 
-  MemoryPlatform& Console() { return *console_; }
+  MemoryScreen& Display() { return *screen_; }
+  MemoryKeyboard& Keys() { return *keyboard_; }
 
   // Draws the bytes as Output's drain function does at a line end.
   void Draw(std::string_view bytes) {
@@ -89,14 +93,15 @@ class MemoryConsoleTest : public ::testing::Test {
 
   // A key pressed and released.
   void Press(const KeyEventRecord& key) {
-    Console().PushKey(key);
+    Keys().PushKey(key);
     KeyEventRecord up = key;
     up.KeyDown = false;
-    Console().PushKey(up);
+    Keys().PushKey(up);
   }
 
-  Cursor ConsoleCursor() const { return {console_->CursorX(), console_->CursorY()}; }
+  Cursor ConsoleCursor() const { return {screen_->CursorX(), screen_->CursorY()}; }
 
  private:
-  std::unique_ptr<MemoryPlatform> console_;
+  std::unique_ptr<MemoryScreen> screen_;
+  std::unique_ptr<MemoryKeyboard> keyboard_;
 };

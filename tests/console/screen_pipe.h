@@ -1,14 +1,20 @@
 // What the screen-side tests share: a pipe a screen side writes into, read back without
-// waiting, and drawing bytes through the console writer.
+// waiting; the screen side installed as the platform; drawing bytes through the console
+// writer.
 #pragma once
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <string>
 
+#include "console/platform/console_platform.h"
+#include "console/platform/text_code_pages.h"
+#include "console/window.h"
 #include "console/writer.h"
+#include "tests/console/memory_keyboard.h"
 #include "textio/textrec.h"
 
 class ScreenPipe {
@@ -17,15 +23,31 @@ class ScreenPipe {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     readFd_ = fds[0];
-    writeFd_ = fds[1];
+    WriteFd = fds[1];
     fcntl(readFd_, F_SETFL, O_NONBLOCK);
   }
   void Close() {
+    InstallPlatform(nullptr, nullptr, nullptr);
     if (readFd_ >= 0) close(readFd_);
-    if (writeFd_ >= 0) close(writeFd_);
-    readFd_ = writeFd_ = -1;
+    if (WriteFd >= 0) close(WriteFd);
+    readFd_ = WriteFd = -1;
   }
-  int WriteFd() const { return writeFd_; }
+
+  // The screen side under test, writing through Sink, becomes the platform's screen.
+  void Install(ScreenSide& screen) {
+    InstallPlatform(&screen, &keyboard_, &codePages_);
+    SetUpWindow();
+  }
+
+  // The sink of the screen side under test: all n bytes into the open pipe.
+  static void Sink(const char* data, std::size_t n) {
+    while (n > 0) {
+      const ssize_t written = write(WriteFd, data, n);
+      ASSERT_GT(written, 0);
+      data += written;
+      n -= static_cast<std::size_t>(written);
+    }
+  }
 
   // The bytes written since the last call.
   std::string Written() {
@@ -37,7 +59,11 @@ class ScreenPipe {
   }
 
  private:
-  int readFd_ = -1, writeFd_ = -1;
+  // One pipe is open at a time: the sink is a plain function, as the product's are.
+  static inline int WriteFd = -1;
+  int readFd_ = -1;
+  MemoryKeyboard keyboard_;
+  TextCodePages codePages_;
 };
 
 // Draws the bytes as Output's drain function does at a line end.

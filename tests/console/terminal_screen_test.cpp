@@ -1,23 +1,18 @@
 // The terminal backend's output on a pipe: the exact bytes of a typical line, and what a
 // small ECMA-48 terminal shows after the bytes, compared with a memory console that
 // took the same calls.
-#include "console/platform/posix/terminal_screen.h"
+#include "console/platform/terminal/terminal_screen.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/platform/cp866.h"
-#include "console/platform/memory_platform.h"
-#include "console/platform/posix/no_keyboard.h"
-#include "console/platform/posix/posix_console.h"
-#include "tests/console/screen_pipe.h"
 #include "console/window.h"
-#include "console/writer.h"
+#include "tests/console/memory_screen.h"
+#include "tests/console/screen_pipe.h"
 
 namespace {
 // A terminal as the backend may expect one: glyphs with a pending wrap at the right
@@ -130,7 +125,7 @@ class VtScreen {
 
   // Terminals differ in whether erased and scrolled-in cells take the current
   // background, so the backend erases only in the default colours.
-  MemoryPlatform::Cell Blank() const {
+  MemoryScreen::Cell Blank() const {
     EXPECT_EQ(pen_, 7) << "erased in colour";
     return {' ', 7};
   }
@@ -202,7 +197,7 @@ class VtScreen {
   }
 
   int width_, height_;
-  std::vector<MemoryPlatform::Cell> cells_;
+  std::vector<MemoryScreen::Cell> cells_;
   int x_ = 0, y_ = 0;
   bool wrapPending_ = false;
   std::uint8_t pen_ = 7;
@@ -218,16 +213,11 @@ class TerminalScreenTest : public ::testing::Test {
  protected:
   void Open(int width, int height, std::optional<CellPosition> cursor = CellPosition{0, 0}) {
     pipe_.Open();
-    screen_ = std::make_unique<TerminalScreen>(pipe_.WriteFd(), width, height, cursor);
-    console_ = std::make_unique<PosixConsole>(*screen_, keyboard_);
-    SetPlatform(console_.get());
-    SetUpWindow();
+    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height, cursor);
+    pipe_.Install(*screen_);
   }
   void TearDown() override { Close(); }
-  void Close() {
-    SetPlatform(nullptr);
-    pipe_.Close();
-  }
+  void Close() { pipe_.Close(); }
 
   std::string Written() { return pipe_.Written(); }
   void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
@@ -236,9 +226,7 @@ class TerminalScreenTest : public ::testing::Test {
 
  private:
   ScreenPipe pipe_;
-  NoKeyboard keyboard_;
   std::unique_ptr<TerminalScreen> screen_;
-  std::unique_ptr<PosixConsole> console_;
 };
 
 std::string Utf8(const std::string& cp866) {
@@ -346,7 +334,7 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
   const unsigned char bytes[] = {'a', 'Z', ' ', 0, 1, 9, 127, 0x80, 0xAF, 0xC4, 0xFF, '7'};
   for (unsigned seed = 1; seed <= 40; ++seed) {
     Open(W, H);
-    MemoryPlatform memory(W, H);
+    MemoryScreen memory(W, H);
     VtScreen vt(W, H);
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -393,7 +381,7 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
           vt.Feed(Written());
           for (int row = 0; row < H; ++row) {
             for (int col = 0; col < W; ++col) {
-              const MemoryPlatform::Cell cell = memory.At(col, row);
+              const MemoryScreen::Cell cell = memory.At(col, row);
               const unsigned char shown = cell.Char == 0 ? ' ' : cell.Char;
               ASSERT_EQ(vt.Char(col, row), shown) << "seed " << seed << " step " << step << " cell " << col << "," << row;
               ASSERT_EQ(vt.Attr(col, row), cell.Attribute)

@@ -3,44 +3,22 @@
 // as they are, and nothing for clearing, cursor moves, attributes or scrolling.
 #include "console/platform/stream_screen.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
-#include "console/platform/posix/no_keyboard.h"
-#include "console/platform/posix/posix_console.h"
-#include "tests/console/screen_pipe.h"
 #include "console/window.h"
-#include "console/writer.h"
+#include "tests/console/screen_pipe.h"
 
 namespace {
-int PipeFd = -1;
-
-void WriteToPipe(const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t written = write(PipeFd, data, n);
-    ASSERT_GT(written, 0);
-    data += written;
-    n -= static_cast<std::size_t>(written);
-  }
-}
-
 class StreamScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pipe_.Open();
-    PipeFd = pipe_.WriteFd();
-    screen_ = std::make_unique<StreamScreen>(WriteToPipe);
-    console_ = std::make_unique<PosixConsole>(*screen_, keyboard_);
-    SetPlatform(console_.get());
-    SetUpWindow();
+    screen_ = std::make_unique<StreamScreen>(ScreenPipe::Sink);
+    pipe_.Install(*screen_);
   }
-  void TearDown() override {
-    SetPlatform(nullptr);
-    pipe_.Close();
-  }
+  void TearDown() override { pipe_.Close(); }
 
   std::string Written() { return pipe_.Written(); }
   void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
@@ -49,9 +27,7 @@ class StreamScreenTest : public ::testing::Test {
 
  private:
   ScreenPipe pipe_;
-  NoKeyboard keyboard_;
   std::unique_ptr<StreamScreen> screen_;
-  std::unique_ptr<PosixConsole> console_;
 };
 
 TEST_F(StreamScreenTest, AWindowWithRoomForTheWriter) {

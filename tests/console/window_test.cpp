@@ -10,7 +10,7 @@ using WindowTest = MemoryConsoleTest;
 
 TEST_F(WindowTest, SetUpTakesTheVisibleWindowFromOneAndTheAttributesLowByte) {
   Open(10, 6, CellRect{2, 1, 6, 3});
-  Console().SetAttribute(0x31E);
+  Display().SetAttribute(0x31E);
   SetUpWindow();
   EXPECT_EQ(WindMinX, 3u);
   EXPECT_EQ(WindMinY, 2u);
@@ -21,7 +21,7 @@ TEST_F(WindowTest, SetUpTakesTheVisibleWindowFromOneAndTheAttributesLowByte) {
 
 TEST_F(WindowTest, ScreenCursorCountsFromOne) {
   Open(6, 4);
-  Console().SetCursorPosition(3, 2);
+  Display().SetCursorPosition(3, 2);
   GetScreenCursor();
   EXPECT_EQ(CurrX, 4u);
   EXPECT_EQ(CurrY, 3u);
@@ -31,16 +31,16 @@ TEST_F(WindowTest, ScreenCursorCountsFromOne) {
 
 TEST_F(WindowTest, ClrScrBlanksOnlyTheWindowInTextAttrAndHomesTheCursor) {
   Open(8, 5, CellRect{2, 1, 5, 3}, '.', 0x1E);
-  Console().SetCursorPosition(7, 4);
+  Display().SetCursorPosition(7, 4);
   ClrScr();
-  EXPECT_EQ(Console().Rows(), (Screen{
+  EXPECT_EQ(Display().Rows(), (Screen{
                                   "........",
                                   "..    ..",
                                   "..    ..",
                                   "..    ..",
                                   "........",
                               }));
-  EXPECT_EQ(Console().AttributeRows(0x1E), (Screen{
+  EXPECT_EQ(Display().AttributeRows(0x1E), (Screen{
                                                "........",
                                                "..####..",
                                                "..####..",
@@ -62,7 +62,7 @@ TEST_F(WindowTest, GotoXYCountsFromTheWindowAndIgnoresCellsOutsideIt) {
   };
   for (const Case& c : cases) {
     Open(8, 5, CellRect{2, 1, 5, 3});
-    Console().SetCursorPosition(7, 4);
+    Display().SetCursorPosition(7, 4);
     GotoXY32(c.x, c.y);
     EXPECT_EQ(ConsoleCursor(), c.expected) << "GotoXY32(" << c.x << ", " << c.y << ")";
   }

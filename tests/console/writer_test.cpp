@@ -37,33 +37,33 @@ TEST_F(WriterTest, ControlBytesAndRunsOnAFiveByThreeWindow) {
   for (const Case& c : cases) {
     Open(5, 3);
     Draw(c.bytes);
-    EXPECT_EQ(Console().Rows(), c.rows) << c.bytes;
+    EXPECT_EQ(Display().Rows(), c.rows) << c.bytes;
     EXPECT_EQ(ConsoleCursor(), c.cursor) << c.bytes;
   }
 }
 
 TEST_F(WriterTest, CarriageReturnAndBackspaceStopAtTheWindowsLeftEdge) {
   Open(6, 2, CellRect{2, 0, 5, 1}, '.');
-  Console().SetCursorPosition(2, 0);
+  Display().SetCursorPosition(2, 0);
   Draw("abc\rX\b\bY");
-  EXPECT_EQ(Console().Rows(), (Screen{"..Ybc.", "......"}));
+  EXPECT_EQ(Display().Rows(), (Screen{"..Ybc.", "......"}));
   EXPECT_EQ(ConsoleCursor(), Cursor(3, 0));
 }
 
 TEST_F(WriterTest, WritingPastTheBottomScrollsOnlyTheWindow) {
   Open(6, 5, CellRect{1, 1, 4, 3}, '.', 0x1E);
-  Console().SetCursorPosition(1, 1);
+  Display().SetCursorPosition(1, 1);
   Draw("ab\r\ncd\r\nef\r\ngh");
   // The top line is lost, the new bottom line is blank in TextAttr, and the cells
   // around the window keep their bytes and attributes.
-  EXPECT_EQ(Console().Rows(), (Screen{
+  EXPECT_EQ(Display().Rows(), (Screen{
                                   "......",
                                   ".cd...",
                                   ".ef...",
                                   ".gh  .",
                                   "......",
                               }));
-  EXPECT_EQ(Console().AttributeRows(0x1E), (Screen{
+  EXPECT_EQ(Display().AttributeRows(0x1E), (Screen{
                                                "......",
                                                ".##...",
                                                ".##...",
@@ -75,15 +75,15 @@ TEST_F(WriterTest, WritingPastTheBottomScrollsOnlyTheWindow) {
 
 TEST_F(WriterTest, ARunPassingTheRightEdgeIsCutAtTheEdgeAndScrollsAtTheBottom) {
   Open(7, 4, CellRect{1, 0, 5, 2}, '.', 0x1E);
-  Console().SetCursorPosition(4, 1);
+  Display().SetCursorPosition(4, 1);
   Draw("abcdefghij");
-  EXPECT_EQ(Console().Rows(), (Screen{
+  EXPECT_EQ(Display().Rows(), (Screen{
                                   "....ab.",
                                   ".cdefg.",
                                   ".hij  .",
                                   ".......",
                               }));
-  EXPECT_EQ(Console().AttributeRows(0x1E), (Screen{
+  EXPECT_EQ(Display().AttributeRows(0x1E), (Screen{
                                                "....##.",
                                                ".#####.",
                                                ".#####.",
@@ -98,7 +98,7 @@ TEST_F(WriterTest, AWriteEndingInTheRightmostColumnWrapsWithTheNextByte) {
   Draw("abcde");
   EXPECT_EQ(ConsoleCursor(), Cursor(5, 0));
   Draw("f");
-  EXPECT_EQ(Console().Rows(), (Screen{"abcde ", "f     ", "      "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"abcde ", "f     ", "      "}));
   EXPECT_EQ(ConsoleCursor(), Cursor(1, 1));
 }
 
@@ -107,7 +107,7 @@ TEST_F(WriterTest, ACharacterInTheBottomRightCellScrollsAtOnce) {
   CurrX = 3;
   CurrY = 2;
   WriteChar('x');
-  EXPECT_EQ(Console().Rows(), (Screen{"..x", "   "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"..x", "   "}));
   EXPECT_EQ(CurrX, 1u);
   EXPECT_EQ(CurrY, 2u);
 }
@@ -116,23 +116,23 @@ TEST_F(WriterTest, RemoveLineMovesTheRowsBelowUp) {
   Open(3, 3);
   Draw("abc\r\ndef\r\nghi");
   RemoveLine(2);
-  EXPECT_EQ(Console().Rows(), (Screen{"abc", "ghi", "   "}));
+  EXPECT_EQ(Display().Rows(), (Screen{"abc", "ghi", "   "}));
 }
 
 TEST_F(WriterTest, TheControlBytesActedOnAreToldToThePlatform) {
   Open(10, 3);
   Draw("a\a\bb\r\nc");
-  EXPECT_EQ(Console().ControlBytes(), "\a\b\r\n");
+  EXPECT_EQ(Display().ControlBytes(), "\a\b\r\n");
 }
 
 TEST_F(WriterTest, EachWriteDrawsInTheAnsiCodePageAndRestoresTheOutputCodePage) {
   Open(10, 3);
   Draw("\x8f\xe0\xa8\r\n");
-  EXPECT_EQ(Console().OutputCPChanges(), (std::vector<std::uint32_t>{MemoryPlatform::AnsiCP,
-                                                                     MemoryPlatform::InitialOutputCP}));
-  EXPECT_EQ(Console().OutputCPOfLastWrite(), MemoryPlatform::AnsiCP);
-  EXPECT_EQ(Console().GetOutputCP(), MemoryPlatform::InitialOutputCP);
-  EXPECT_EQ(Console().Row(0), "\x8f\xe0\xa8       ");
+  EXPECT_EQ(Display().OutputCPChanges(), (std::vector<std::uint32_t>{MemoryScreen::AnsiCP,
+                                                                     MemoryScreen::InitialOutputCP}));
+  EXPECT_EQ(Display().OutputCPOfLastWrite(), MemoryScreen::AnsiCP);
+  EXPECT_EQ(Display().GetOutputCP(), MemoryScreen::InitialOutputCP);
+  EXPECT_EQ(Display().Row(0), "\x8f\xe0\xa8       ");
 }
 
 }  // namespace

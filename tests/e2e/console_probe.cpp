@@ -6,10 +6,11 @@
 
 #include "console/console.h"
 #include "console/window.h"
+#include "runtime/core_startup.h"
 #include "runtime/entry.h"
 #include "runtime/initfinal.h"
 #include "runtime/iocheck.h"
-#include "runtime/startup.h"
+#include "runtime/termination.h"
 #include "textio/read.h"
 #include "textio/str_real.h"
 #include "textio/write.h"

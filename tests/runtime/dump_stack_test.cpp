@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/report.h"
+#include "runtime/backtrace.h"
+#include "runtime/caller_frame.h"
+#include "runtime/dump_stack.h"
 #include "textio/inoutres.h"
 
 namespace {

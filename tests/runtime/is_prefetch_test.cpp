@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "runtime/faults.h"
+#include "runtime/is_prefetch.h"
 
 namespace {
 

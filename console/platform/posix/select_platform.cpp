@@ -8,13 +8,13 @@
 
 #include "console/platform/console_platform.h"
 #include "console/platform/posix/exit_restore.h"
-#include "console/platform/posix/posix_console.h"
 #include "console/platform/posix/no_keyboard.h"
 #include "console/platform/posix/posix_io.h"
 #include "console/platform/posix/terminal_keyboard.h"
 #include "console/platform/posix/terminal_modes.h"
-#include "console/platform/posix/terminal_screen.h"
+#include "console/platform/terminal/terminal_screen.h"
 #include "console/platform/stream_screen.h"
+#include "console/platform/text_code_pages.h"
 #include "textio/inoutres.h"
 
 namespace {
@@ -28,6 +28,9 @@ constexpr int FallbackWidth = 80, FallbackHeight = 24;
 void WriteToOutput(const char* data, std::size_t n) {
   if (!WriteAll(OutputFd, data, n)) InOutRes = 101;
 }
+
+// The terminal shows what reaches it; a write it refuses leaves nothing to report.
+void WriteToTerminal(const char* data, std::size_t n) { WriteAll(OutputFd, data, n); }
 
 bool SameTerminal(int a, int b) {
   struct stat sa {}, sb {};
@@ -50,7 +53,7 @@ ScreenSide& MakeScreen(TerminalKeyboard* keyboard) {
   const bool known = ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
-  return *new TerminalScreen(OutputFd, width, height, AskCursor(keyboard));
+  return *new TerminalScreen(WriteToTerminal, width, height, AskCursor(keyboard));
 }
 }  // namespace
 
@@ -69,5 +72,5 @@ void SelectPlatform() {
   }
   ScreenSide& screen = MakeScreen(terminalKeyboard);
   FinishScreenOnExit(screen);
-  SetPlatform(new PosixConsole(screen, *keyboard));
+  InstallPlatform(&screen, keyboard, new TextCodePages);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/platform/posix/key_decoder.h"
+#include "console/platform/terminal/key_decoder.h"
 #include "console/platform/keyboard_side.h"
 
 class TerminalKeyboard final : public KeyboardSide {

@@ -19,9 +19,9 @@ bool OutputIsConsole() {
   return GetConsoleMode(Screen(), &mode) != 0;
 }
 
-bool ConsoleScreen::GetScreenBufferInfo(ScreenInfo& info) {
+void ConsoleScreen::GetScreenBufferInfo(ScreenInfo& info) {
   CONSOLE_SCREEN_BUFFER_INFO console{};
-  const bool ok = GetConsoleScreenBufferInfo(Screen(), &console) != 0;
+  GetConsoleScreenBufferInfo(Screen(), &console);
   info.CursorX = console.dwCursorPosition.X;
   info.CursorY = console.dwCursorPosition.Y;
   info.Attribute = console.wAttributes;
@@ -29,7 +29,6 @@ bool ConsoleScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.Top = console.srWindow.Top;
   info.Right = console.srWindow.Right;
   info.Bottom = console.srWindow.Bottom;
-  return ok;
 }
 
 void ConsoleScreen::SetCursorPosition(int x, int y) { SetConsoleCursorPosition(Screen(), Cell(x, y)); }

@@ -6,7 +6,7 @@
 
 class ConsoleScreen final : public ScreenSide {
  public:
-  bool GetScreenBufferInfo(ScreenInfo& info) override;
+  void GetScreenBufferInfo(ScreenInfo& info) override;
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;
   void FillCharacter(unsigned char c, int count, int x, int y) override;

@@ -1,11 +1,12 @@
-// The backend for what standard output is: the console itself, or a stream of text.
+// The backend for what standard output is: the console itself, or a stream of text; the
+// keys come from the console of standard input.
 #include <windows.h>
 
 #include "console/platform/console_platform.h"
 #include "console/platform/stream_screen.h"
 #include "console/platform/windows/console_keyboard.h"
 #include "console/platform/windows/console_screen.h"
-#include "console/platform/windows/windows_console.h"
+#include "console/platform/windows/console_code_pages.h"
 #include "textio/inoutres.h"
 
 namespace {
@@ -34,10 +35,10 @@ void SelectPlatform() {
   } else {
     screen = new StreamScreen(WriteToOutput);
   }
-  auto* console = new WindowsConsole(*screen, *new ConsoleKeyboard);
+  auto* keyboard = new ConsoleKeyboard;
   // Input is asked for at once: wine's console on a Unix terminal takes the terminal's
   // keys over (no echo of its own, keys as events) only from the first request on, and
   // keys typed before that would be echoed by the terminal and lost.
-  if (console->HasKeyboard()) console->GetNumberOfInputEvents();
-  SetPlatform(console);
+  if (keyboard->HasKeyboard()) keyboard->GetNumberOfInputEvents();
+  InstallPlatform(screen, keyboard, new ConsoleCodePages);
 }

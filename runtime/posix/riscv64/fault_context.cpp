@@ -2,7 +2,7 @@
 // pointer is s0. Nothing floating-point traps (see runtime/no_x87/fpu.cpp).
 #include "runtime/posix/fault_context.h"
 
-#include "runtime/frames.h"
+#include "runtime/caller_frame.h"
 #include "runtime/own_memory.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "runtime/fpu.h"
+#include "runtime/processor_features.h"
 #include "runtime/own_memory.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/args.h"
+#include "runtime/caller_frame.h"
+#include "runtime/core_startup.h"
 #include "runtime/entry.h"
-#include "runtime/errors.h"
-#include "runtime/faults.h"
-#include "runtime/fpu.h"
 #include "runtime/initfinal.h"
 #include "runtime/iocheck.h"
-#include "runtime/startup.h"
+#include "runtime/jump_to_handle_error_frame.h"
+#include "runtime/processor_features.h"
+#include "runtime/termination.h"
 #include "textio/extended.h"
 #include "textio/inoutres.h"
 #include "textio/textrec.h"

@@ -1,10 +1,10 @@
 // A US PC keyboard: the virtual keys and scan codes of typed bytes, and the escape
 // sequences that xterm-compatible terminals and the Linux console send for other keys.
-#include "console/platform/posix/terminal_keys.h"
+#include "console/platform/terminal/terminal_keys.h"
 
 #include <array>
 
-#include "console/platform/console_platform.h"
+#include "console/platform/keyboard_side.h"
 
 namespace {
 // Virtual keys beyond letters and digits.

@@ -1,11 +1,9 @@
 // Cursor moves, colours, glyphs, erasing and scrolling as ECMA-48 sequences.
-#include "console/platform/posix/terminal_output.h"
+#include "console/platform/terminal/terminal_output.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/platform/cp866.h"
-#include "console/platform/posix/posix_io.h"
 
 namespace {
 constexpr char Csi[] = "\x1b[";
@@ -37,8 +35,8 @@ void Consider(std::string& best, std::string candidate) {
 }
 }  // namespace
 
-TerminalOutput::TerminalOutput(int fd, int width, int height)
-    : fd_(fd), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
+TerminalOutput::TerminalOutput(ByteSink sink, int width, int height)
+    : batch_(sink), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
 
 void TerminalOutput::CursorIsAt(CellPosition position) {
   cursorX_ = position.X;
@@ -146,20 +144,8 @@ void TerminalOutput::ScrollUp(int n) {
   std::fill(shown_.end() - n * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
 }
 
-void TerminalOutput::Append(const char* bytes, std::size_t n) {
-  if (used_ + n > Capacity) Flush();
-  std::memcpy(batch_ + used_, bytes, n);
-  used_ += n;
-}
-
-void TerminalOutput::Flush() {
-  WriteAll(fd_, batch_, used_);
-  used_ = 0;
-}
-
 void TerminalOutput::FlushFromSignal() {
   static constexpr char defaultColours[] = "\x1b[m";
-  WriteAll(fd_, batch_, used_);
-  used_ = 0;
-  WriteAll(fd_, defaultColours, sizeof defaultColours - 1);
+  batch_.Append(defaultColours, sizeof defaultColours - 1);
+  batch_.Flush();
 }

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "console/platform/screen_side.h"
-#include "console/platform/posix/terminal_output.h"
+#include "console/platform/terminal/terminal_output.h"
 
 class TerminalScreen final : public ScreenSide {
  public:
-  // A terminal of width × height cells on fd. Its cursor is where the terminal said it
+  // A terminal of width × height cells whose bytes go to sink. Its cursor is where the terminal said it
   // is or, when it could not say, taken to be at the start of the bottom row.
-  TerminalScreen(int fd, int width, int height, std::optional<CellPosition> cursor);
+  TerminalScreen(ByteSink sink, int width, int height, std::optional<CellPosition> cursor);
 
-  bool GetScreenBufferInfo(ScreenInfo& info) override;
+  void GetScreenBufferInfo(ScreenInfo& info) override;
   // Moves the cursor and flushes the batch.
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;

@@ -1,17 +1,17 @@
-// A console held in memory, for tests: a grid of cells (byte and attribute) with a
-// visible window inside it, a cursor, code pages and a queue of input events that the
-// test fills. Calls aimed outside the grid change nothing, as on a real console.
+// A screen held in memory, for tests: a grid of cells (byte and attribute) with a visible
+// window inside it, a cursor and the code pages. Calls aimed outside the grid change
+// nothing, as on a real console. It holds the code pages too, so that it can tell which
+// output code page was in force at a cell write.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "console/platform/console_platform.h"
+#include "console/platform/code_pages.h"
+#include "console/platform/screen_side.h"
 
-class MemoryPlatform final : public ConsolePlatform {
+class MemoryScreen final : public ScreenSide, public CodePages {
  public:
   static constexpr std::uint32_t InitialOutputCP = 437;
   static constexpr std::uint32_t AnsiCP = 866;
@@ -23,13 +23,12 @@ class MemoryPlatform final : public ConsolePlatform {
 
   // A grid of width × height cells holding fill in attribute; the window is the whole
   // grid, the cursor at its top-left cell, and the screen reports the same attribute.
-  MemoryPlatform(int width, int height, unsigned char fill = ' ', std::uint8_t attribute = 7);
+  MemoryScreen(int width, int height, unsigned char fill = ' ', std::uint8_t attribute = 7);
 
   // Set-up by the test.
   void SetWindow(const CellRect& window) { window_ = window; }
   // The attribute the screen reports; only its low 8 bits are an attribute.
   void SetAttribute(std::uint16_t attribute) { attribute_ = attribute; }
-  void SetHasKeyboard(bool hasKeyboard) { hasKeyboard_ = hasKeyboard; }
 
   // Reading back. Rows are the grid's, counted from 0, one byte per cell.
   Cell At(int x, int y) const { return cells_[Index(x, y)]; }
@@ -44,18 +43,8 @@ class MemoryPlatform final : public ConsolePlatform {
   // Every output code page set, in order, and the one in force at the last cell write.
   const std::vector<std::uint32_t>& OutputCPChanges() const { return outputCPChanges_; }
   std::uint32_t OutputCPOfLastWrite() const { return outputCPOfLastWrite_; }
-  int PauseCount() const { return pauses_; }
 
-  // The input queue. An event pushed with afterPauses n is seen only after n more
-  // pauses, so a test can show that a reader waits for it.
-  void Push(const InputRecord& record, int afterPauses = 0);
-  void PushKey(const KeyEventRecord& key, int afterPauses = 0);
-  void PushOtherEvent();
-  // Each byte typed as a key press and release, with the virtual key a US keyboard
-  // gives it (bytes 1 to 26 other than 8, 9 and 13 as Ctrl with a letter).
-  void Type(std::string_view text);
-
-  bool GetScreenBufferInfo(ScreenInfo& info) override;
+  void GetScreenBufferInfo(ScreenInfo& info) override;
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;
   void FillCharacter(unsigned char c, int count, int x, int y) override;
@@ -64,24 +53,16 @@ class MemoryPlatform final : public ConsolePlatform {
   void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
               std::uint8_t fillAttribute) override;
   void ControlByte(unsigned char c) override { controlBytes_.push_back(static_cast<char>(c)); }
-
-  bool HasKeyboard() override { return hasKeyboard_; }
-  std::uint32_t GetNumberOfInputEvents() override;
-  bool ReadInput(InputRecord& record) override;
-  // Counts the pause; a pause with nothing left in the queue could never end, so it
-  // stops the test program with a message instead of hanging.
-  void Pause() override;
+  // Every call shows at once: nothing is held.
+  void Flush() override {}
+  void Finish() override {}
+  void FinishFromSignal() override {}
 
   std::uint32_t GetOutputCP() override { return outputCP_; }
   void SetOutputCP(std::uint32_t codePage) override;
   std::uint32_t GetACP() override { return AnsiCP; }
 
  private:
-  struct PendingEvent {
-    InputRecord Record;
-    int ReadyAt;  // pause count from which the event is visible
-  };
-
   bool Inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
   // Calls f on count consecutive cells from (x, y), row after row, up to the grid's end.
@@ -93,11 +74,8 @@ class MemoryPlatform final : public ConsolePlatform {
   CellRect window_;
   int cursorX_ = 0, cursorY_ = 0;
   std::uint16_t attribute_;
-  bool hasKeyboard_ = true;
   std::uint32_t outputCP_ = InitialOutputCP;
   std::uint32_t outputCPOfLastWrite_ = 0;
   std::vector<std::uint32_t> outputCPChanges_;
   std::string controlBytes_;
-  std::deque<PendingEvent> events_;
-  int pauses_ = 0;
 };

@@ -1,13 +1,15 @@
 // Output to a terminal with ECMA-48 sequences. It knows what the terminal shows (the
 // cells drawn so far, its cursor and its colours), so that a cursor move or a colour
-// change is sent only when needed and in its shortest form. The bytes of a batch are
-// gathered in a fixed buffer and written with one write when the batch is flushed.
+// change is sent only when needed and in its shortest form. The bytes of a batch go to
+// the sink in one piece when the batch is flushed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "console/platform/byte_batch.h"
 
 // A cell: a code page 866 byte and a PC attribute (low nibble foreground, high nibble
 // background). Known is false while nobody knows what the cell holds.
@@ -27,7 +29,7 @@ class TerminalOutput {
   static constexpr std::uint8_t DefaultAttribute = 7;
 
   // Nothing is known of the terminal yet: no cell, no cursor, no colours.
-  TerminalOutput(int fd, int width, int height);
+  TerminalOutput(ByteSink sink, int width, int height);
   // The terminal has told where its cursor is.
   void CursorIsAt(CellPosition position);
 
@@ -46,14 +48,12 @@ class TerminalOutput {
   void ScrollUp(int n);
 
   // Writes the batch.
-  void Flush();
+  void Flush() { batch_.Flush(); }
   // Writes the bytes of the batch so far and the default colours; async-signal-safe.
   void FlushFromSignal();
 
  private:
-  static constexpr std::size_t Capacity = 16384;
-
-  void Append(const char* bytes, std::size_t n);
+  void Append(const char* bytes, std::size_t n) { batch_.Append(bytes, n); }
   void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
   ScreenCell& ShownAt(int x, int y) { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
   const ScreenCell& ShownAt(int x, int y) const { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
@@ -62,7 +62,7 @@ class TerminalOutput {
   // The shown cells from..to-1 of row y printed again, if that is possible and short.
   bool Reprint(int from, int to, int y, std::string& bytes) const;
 
-  int fd_;
+  ByteBatch<16384> batch_;
   int width_, height_;
   std::vector<ScreenCell> shown_;
   // The terminal's cursor. The column is unknown after a glyph in the last column, where
@@ -70,6 +70,4 @@ class TerminalOutput {
   int cursorX_ = 0, cursorY_ = 0;
   bool rowKnown_ = false, columnKnown_ = false;
   int pen_ = -1;  // the attribute the terminal draws in; -1 unknown
-  char batch_[Capacity];
-  std::size_t used_ = 0;
 };

@@ -4,7 +4,10 @@
 #include <csignal>
 #include <cstdint>
 
-#include "runtime/faults.h"
+#include "runtime/caller_frame.h"
+#include "runtime/exception_handlers.h"
+#include "runtime/is_prefetch.h"
+#include "runtime/jump_to_handle_error_frame.h"
 #include "runtime/own_memory.h"
 #include "runtime/posix/fault_context.h"
 #include "runtime/posix/signal_faults.h"

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 
-#include "runtime/faults.h"
-#include "runtime/fpu.h"
+#include "runtime/caller_frame.h"
+#include "runtime/exception_handlers.h"
+#include "runtime/is_prefetch.h"
+#include "runtime/jump_to_handle_error_frame.h"
+#include "runtime/processor_features.h"
 #include "runtime/windows/exception_faults.h"
 
 // Read by FaultResumption below: the place of the fault and where the error path begins.

@@ -8,8 +8,8 @@
 #include <deque>
 #include <optional>
 
-#include "console/platform/console_platform.h"
-#include "console/platform/posix/terminal_keys.h"
+#include "console/platform/keyboard_side.h"
+#include "console/platform/terminal/terminal_keys.h"
 
 // The terminal's answer to a cursor position request, counted from 0.
 struct CursorReport {

@@ -1,15 +1,12 @@
-// The console platform on Windows: the screen side is the console when standard output is
-// one and the stream otherwise; the keys come from the console of standard input.
+// The code pages on the Windows console: the output code page is the console's own.
 #pragma once
 
 #include <cstdint>
 
-#include "console/platform/split_console.h"
+#include "console/platform/code_pages.h"
 
-class WindowsConsole final : public SplitConsole {
+class ConsoleCodePages final : public CodePages {
  public:
-  using SplitConsole::SplitConsole;
-
   std::uint32_t GetOutputCP() override;
   void SetOutputCP(std::uint32_t codePage) override;
   // The texts' own code page, 866, stands in for the system's ANSI code page: the writer

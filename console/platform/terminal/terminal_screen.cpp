@@ -1,5 +1,5 @@
 // The cell model of the terminal screen and its rendering.
-#include "console/platform/posix/terminal_screen.h"
+#include "console/platform/terminal/terminal_screen.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ void SetChar(ScreenCell& cell, unsigned char c) {
 bool Contains(const CellRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
 }  // namespace
 
-TerminalScreen::TerminalScreen(int fd, int width, int height, std::optional<CellPosition> cursor)
-    : output_(fd, width, height),
+TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, std::optional<CellPosition> cursor)
+    : output_(sink, width, height),
       width_(width),
       height_(height),
       cells_(static_cast<std::size_t>(width * height)),
@@ -31,7 +31,7 @@ TerminalScreen::TerminalScreen(int fd, int width, int height, std::optional<Cell
   }
 }
 
-bool TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
+void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.CursorX = cursorX_;
   info.CursorY = cursorY_;
   info.Attribute = TerminalOutput::DefaultAttribute;
@@ -39,7 +39,6 @@ bool TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.Top = 0;
   info.Right = width_ - 1;
   info.Bottom = height_ - 1;
-  return true;
 }
 
 void TerminalScreen::SetCursorPosition(int x, int y) {

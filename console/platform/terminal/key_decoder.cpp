@@ -1,6 +1,6 @@
 // The decoder's states: ground, after ESC, inside a CSI or SS3 sequence, after the Linux
 // console's ESC [ [, and inside a UTF-8 character.
-#include "console/platform/posix/key_decoder.h"
+#include "console/platform/terminal/key_decoder.h"
 
 #include "console/platform/cp866.h"
 
