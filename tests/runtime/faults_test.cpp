@@ -3,19 +3,10 @@
 
 #include <csignal>
 
+#include "tests/runtime/fault_case.h"
 #include "tests/runtime/probe_runner.h"
 
 namespace {
-
-struct FaultCase {
-  const char* Scenario;
-  unsigned Number;
-  const char* Function;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Scenario; }
-
-class Fault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
   const FaultCase& c = GetParam();
@@ -28,19 +19,33 @@ TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
   ASSERT_EQ(report.Trace.size(), 3u) << run.Out;
   EXPECT_EQ(report.Trace[0], report.Address);
   // The exit procedure of the scenario finds no exception flag left from the fault.
-  EXPECT_EQ(run.Err, "fpu flags 00 00\r\nprobe module finalised\r\n");
+  EXPECT_EQ(run.Err, "fpu flags 0000\r\nprobe module finalised\r\n");
   if (!HaveAddr2Line()) return;
   // A fault is placed at its instruction itself, not after a call.
   EXPECT_NE(FunctionAt(report.Address).find(c.Function), std::string::npos) << FunctionAt(report.Address);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, Fault,
-    testing::Values(FaultCase{"x87overflow", 205, "X87Overflow"}, FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
-                    FaultCase{"sseoverflow", 205, "SseOverflow"}, FaultCase{"x87divzero", 200, "X87DivideByZero"},
-                    FaultCase{"intdivzero", 200, "IntegerDivideByZero"},
-                    FaultCase{"x87sqrt", 207, "X87SquareRootOfMinusOne"},
-                    FaultCase{"x87zerobyzero", 207, "X87ZeroByZero"}, FaultCase{"null", 216, "NullRead"}));
+// The extended arithmetic's faults, raised by the x87 or by the software type, and the
+// processor's access violation and illegal instruction.
+INSTANTIATE_TEST_SUITE_P(Faults, Fault,
+                         testing::Values(FaultCase{"x87overflow", 205, "X87Overflow"},
+                                         FaultCase{"x87divzero", 200, "X87DivideByZero"},
+                                         FaultCase{"x87zerobyzero", 207, "X87ZeroByZero"},
+                                         FaultCase{"null", 216, "NullRead"},
+                                         FaultCase{"illegal", 216, "IllegalInstruction"}));
+
+TEST(Faults, AFaultInARoutineThatCallsNoneIsWalkedFromItsCaller) {
+  const ProbeRun run = RunProbe("leafnull");
+  EXPECT_EQ(ExitCodeOf(run), 216);
+  const ParsedReport report = ParseReport(run.Out);
+  ASSERT_TRUE(report.WellFormed) << run.Out;
+  // The fault's place, the leaf's return into the main body, the main body's.
+  ASSERT_EQ(report.Trace.size(), 3u) << run.Out;
+  EXPECT_EQ(report.Trace[0], report.Address);
+  EXPECT_EQ(report.Trace[2], ParseReport(RunProbe("io106").Out).Trace.back());
+  if (!HaveAddr2Line()) return;
+  EXPECT_NE(FunctionAt(report.Address).find("LeafNullRead"), std::string::npos) << FunctionAt(report.Address);
+}
 
 TEST(Faults, WithSixteenRecordedTheFaultTakesItsDefaultAction) {
   const ProbeRun run = RunProbe("recordsfull");
