@@ -1,21 +1,62 @@
 /* The floor for a whole run: a minimal C program that reads three numbers and writes the
-   same bytes as the solver does for two real roots with piped input and output. */
+   same bytes as the solver does for two real roots with redirected input and output. Like the
+   program's channels it reads its input 256 bytes at a time and scans it byte by byte, so
+   that a long run of blanks before the numbers costs it what it costs the program. */
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+static unsigned char buffer[256];
+static ssize_t position, end;
+
+/* The byte at the read position, or -1 at the end of input. */
+static int current(void) {
+  if (position == end) {
+    end = read(0, buffer, sizeof buffer);
+    position = 0;
+    if (end <= 0) {
+      end = 0;
+      return -1;
+    }
+  }
+  return buffer[position];
+}
+
+/* The next number after blanks (bytes 0 to 32); 0 when there is none. */
+static int read_number(double* value) {
+  char token[256];
+  int length = 0;
+  int c;
+  while ((c = current()) >= 0 && c <= 32) ++position;
+  while ((c = current()) > 32 && length < 255) {
+    token[length++] = (char)c;
+    ++position;
+  }
+  token[length] = 0;
+  char* rest;
+  *value = strtod(token, &rest);
+  return length > 0 && *rest == 0;
+}
+
+static void skip_line(void) {
+  for (int c; (c = current()) >= 0;) {
+    ++position;
+    if (c == '\n') return;
+  }
+}
 
 int main(void) {
   double a, b, c;
   fputs("\xd0\x92\xd0\xb2\xd0\xb5\xd0\xb4\xd0\xb8\xd1\x82\xd0\xb5 \xd0\xba\xd0\xbe\xd1\x8d\xd1\x84\xd1\x84"
         "\xd0\xb8\xd1\x86\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b \xd0\x90,B \xd0\xb8 \xd0\xa1\r\n", stdout);
-  if (scanf("%lf %lf %lf", &a, &b, &c) != 3) return 106;
+  if (!read_number(&a) || !read_number(&b) || !read_number(&c)) return 106;
   double d = b * b - a * 4 * c;
   fputs("\xd0\x9a\xd0\xbe\xd1\x80\xd0\xbd\xd0\xb8 \xd1\x83\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbd\xd0\xb5\xd0\xbd"
         "\xd0\xb8\xd1\x8f:\r\n", stdout);
   printf("x1=%.4f\r\nx2=%.4f\r\n", (-b + sqrt(d)) / (a * 2), (-b - sqrt(d)) / (a * 2));
-  for (int ch; (ch = getchar()) != EOF && ch != '\n';) {
-  }
+  skip_line();
   fputs("\xd0\x9d\xd0\xb0\xd0\xb6\xd0\xbc\xd0\xb8\xd1\x82\xd0\xb5 ENTER\r\n", stdout);
-  for (int ch; (ch = getchar()) != EOF && ch != '\n';) {
-  }
+  skip_line();
   return 0;
 }

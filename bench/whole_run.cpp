@@ -1,58 +1,135 @@
-// A whole run of the program with piped input, beside a minimal C program that reads
-// three numbers and writes the same bytes: the floor for start-up, reading and writing.
+// Whole runs of the program beside a minimal C program that reads the same input and writes
+// the same bytes, the floor for start-up, reading and writing: once with the numbers piped
+// in, once with a long run of blanks before them read from a file. The figure is the CPU time
+// of the process run (user and system, as wait4 reports it), kept in the counter child_cpu;
+// the benchmark's real time is the wall time of a run, spawning and waiting included.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 extern char** environ;
 
 namespace {
 
-const std::string Input = "1 -3 2\n\n";
+const std::string Numbers = "1 -3 2\n\n";
 
-// Runs the program with Input on its standard input; the bytes it wrote.
-std::string RunPiped(const char* path) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return {};
+// Blanks of every kind before the numbers: spaces, tabs, line ends.
+constexpr std::size_t BlankBytes = 32 << 20;
+
+struct Run {
+  std::string output;
+  double cpuSeconds = 0;
+};
+
+// Runs the program with the descriptor input as its standard input (closed here) and, when
+// feed is a pipe's writing end (else -1), the numbers written into it; the bytes the program
+// wrote and the CPU time it took.
+Run RunProgram(const char* path, int input, int feed) {
+  int out[2];
+  if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, input, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
+  if (feed >= 0) posix_spawn_file_actions_addclose(&actions, feed);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   char* argv[] = {const_cast<char*>(path), nullptr};
   pid_t pid = 0;
-  posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
+  close(input);
   close(out[1]);
-  // Short enough for the pipe's buffer: the write never waits for the reader.
-  [[maybe_unused]] const ssize_t written = write(in[1], Input.data(), Input.size());
-  close(in[1]);
-  std::string output;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return output;
-}
-
-void Run(benchmark::State& state, const char* path) {
-  const std::string expected = RunPiped(QUADRATIC_PATH);
-  for (auto _ : state) {
-    const std::string output = RunPiped(path);
-    if (output != expected) state.SkipWithError("the output differs from the program's");
+  if (feed >= 0) {
+    // Short enough for the pipe's buffer: the write never waits for the reader.
+    [[maybe_unused]] const ssize_t written = write(feed, Numbers.data(), Numbers.size());
+    close(feed);
   }
+  Run run;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return run;
 }
 
-void BM_Quadratic(benchmark::State& state) { Run(state, QUADRATIC_PATH); }
-void BM_MinimalC(benchmark::State& state) { Run(state, MINIMAL_SOLVER_PATH); }
+Run RunPiped(const char* path) {
+  int in[2];
+  if (pipe(in) != 0) return {};
+  return RunProgram(path, in[0], in[1]);
+}
+
+// The file of blanks and numbers, made once and removed when the benchmarks end.
+class BlankFile {
+ public:
+  BlankFile() {
+    char name[] = "/tmp/quadratic-blanks-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return;
+    path_ = name;
+    const std::string pattern = "   \t  \r\n        \t\n";
+    std::string chunk;
+    while (chunk.size() < (1 << 16)) chunk += pattern;
+    chunk.resize(1 << 16);
+    bool written = true;
+    for (std::size_t n = 0; n < BlankBytes; n += chunk.size()) {
+      written = written && write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+    }
+    written = written && write(fd, Numbers.data(), Numbers.size()) == static_cast<ssize_t>(Numbers.size());
+    close(fd);
+    if (!written) Remove();
+  }
+  ~BlankFile() { Remove(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  void Remove() {
+    if (!path_.empty()) unlink(path_.c_str());
+    path_.clear();
+  }
+  std::string path_;
+};
+
+Run RunOnBlanks(const char* path) {
+  static const BlankFile file;
+  const int input = file.Path().empty() ? -1 : open(file.Path().c_str(), O_RDONLY);
+  if (input < 0) return {};
+  return RunProgram(path, input, -1);
+}
+
+template <Run (*Runner)(const char*)>
+void Measure(benchmark::State& state, const char* path) {
+  const std::string expected = RunPiped(QUADRATIC_PATH).output;
+  double cpu = 0;
+  for (auto _ : state) {
+    const Run run = Runner(path);
+    if (run.output != expected || expected.empty()) {
+      state.SkipWithError("the output differs from the program's");
+      break;
+    }
+    cpu += run.cpuSeconds;
+  }
+  state.counters["child_cpu"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+void BM_Quadratic(benchmark::State& state) { Measure<RunPiped>(state, QUADRATIC_PATH); }
+void BM_MinimalC(benchmark::State& state) { Measure<RunPiped>(state, MINIMAL_SOLVER_PATH); }
+void BM_QuadraticBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, QUADRATIC_PATH); }
+void BM_MinimalCBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, MINIMAL_SOLVER_PATH); }
 
 BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,18 @@ function(quadratic_require_program variable program package)
   set_property(GLOBAL APPEND PROPERTY QUADRATIC_REQUIRED_PACKAGES ${package})
 endfunction()
 
+# quadratic_require_file(<variable> <file> <debian-package>)
+#   Finds the data file <file> (an absolute path) and sets the cache entry <variable> to it.
+function(quadratic_require_file variable file package)
+  get_filename_component(folder ${file} DIRECTORY)
+  get_filename_component(name ${file} NAME)
+  find_file(${variable} ${name} PATHS ${folder} NO_DEFAULT_PATH)
+  if(NOT ${variable})
+    quadratic_require_missing("the file ${file}" ${package})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUADRATIC_REQUIRED_PACKAGES ${package})
+endfunction()
+
 # quadratic_require_package(<debian-package> <find_package arguments>...)
 #   find_package(<arguments>), quietly; its variables and imported targets are then at hand in
 #   the calling folder, as after find_package itself.

@@ -1,24 +1,52 @@
 // Conversion of a token to an extended value. Every real step is one 80-bit operation,
 // rounded to 64 significant bits, in the order written here; the results are reproduced
 // bit for bit, so none of them may be merged, reordered or replaced by a better algorithm.
+// Speed comes only from leaving out steps whose result is known exactly beforehand; the
+// argument for each stands beside it.
 #include "textio/val_real.h"
 
 #include <limits>
 
+#include "textio/powers_of_ten.h"
+
 namespace {
 
 constexpr Extended Ten = 10;
-constexpr Extended MinusOne = -1;
 // The largest power of ten applied in one step of the scaling.
 constexpr std::int32_t MaxScaleStep = 4930;
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// value × 10, then + the digit: two rounded operations.
-Extended AppendDigit(Extended value, unsigned char digit) {
-  value = value * Ten;
-  return value + static_cast<Extended>(digit - '0');
-}
+// The digits before and after the point, as one integer: value := value × 10, then
+// value := value + the digit, two rounded operations per digit.
+//
+// While value × 10 + digit stays below 2^64 neither operation rounds, since every integer
+// below 2^64 fits the 64-bit significand; so the integer is kept in 64-bit integer arithmetic,
+// where it is exactly the extended value of the chain. The first digit that would pass 2^64
+// moves it into extended arithmetic (the conversion is exact), and each further step rounds.
+class DigitChain {
+ public:
+  void Append(unsigned char digit) {
+    const unsigned d = digit - '0';
+    if (!rounding_) {
+      if (exact_ <= (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+        exact_ = exact_ * 10 + d;
+        return;
+      }
+      rounded_ = static_cast<Extended>(exact_);
+      rounding_ = true;
+    }
+    rounded_ = rounded_ * Ten;
+    rounded_ = rounded_ + static_cast<Extended>(d);
+  }
+
+  Extended Value() const { return rounding_ ? rounded_ : static_cast<Extended>(exact_); }
+
+ private:
+  std::uint64_t exact_ = 0;
+  Extended rounded_ = 0;
+  bool rounding_ = false;
+};
 
 // The exponent digits in 32-bit arithmetic. A count that would pass the 32-bit range stays
 // at the largest 32-bit value instead of wrapping around: any count from 9863 up ends in the
@@ -32,23 +60,23 @@ std::int32_t AppendExponentDigit(std::int32_t exponent, unsigned char digit) {
 
 // 10^count as count products of 10, each one rounded: exact up to 10^27.
 //
-// The loop may stop once scale is infinite. Only an overflowing product makes it infinite,
-// and that product has raised the overflow exception: with the overflow trap unmasked the
-// trap is taken at the next x87 instruction (the comparison below), so nothing after it runs;
-// with the trap masked every further product is inf × 10 = inf, exact, raising nothing. The
-// remaining products would change neither the result nor the exception flags, and a huge
-// exponent costs at most 4933 products instead of up to 2^31.
+// The finite members of the chain come from the table. Beyond it, the chain's next product
+// overflows and is computed here, so that it raises the overflow exception as the products
+// would: with the overflow trap unmasked the trap is taken at the next x87 instruction; with
+// it masked every further product is inf × 10 = inf, exact and raising nothing, so none of
+// them would change the result or the exception flags.
 Extended PowerOfTen(std::int32_t count) {
-  Extended scale = 1;
-  for (std::int32_t i = 0; i < count; ++i) {
-    scale = scale * Ten;
-    if (scale > std::numeric_limits<Extended>::max()) break;
-  }
-  return scale;
+  if (count <= LargestFinitePowerOfTen) return PowersOfTen[count];
+  // Read through a volatile so that the compiler cannot fold the product away, exception and all.
+  const volatile Extended largest = PowersOfTen[LargestFinitePowerOfTen];
+  return largest * Ten;
 }
 
-// value × 10^count, or value ÷ 10^count for a negative exponent.
+// value × 10^count, or value ÷ 10^count for a negative exponent. With count 0 or less the
+// scale is exactly 1, and a finite value times or divided by 1 is that value, its sign
+// included, with no exception: the operation is left out.
 Extended Scaled(Extended value, std::int32_t count, bool negativeExponent) {
+  if (count <= 0) return value;
   const Extended scale = PowerOfTen(count);
   // Stored through a volatile so that the operation is carried out, and its overflow raised,
   // even when the left-over test throws the result away.
@@ -63,8 +91,8 @@ Extended ValReal(const ShortString& token, std::int32_t& position) {
   const auto more = [&] { return position <= length; };
   const auto at = [&] { return token[position]; };
 
-  Extended value = 0;
-  Extended sign = 1;
+  DigitChain digits;
+  bool negative = false;
   bool negativeExponent = false;
   std::int32_t exponent = 0;
   bool digitSeen = false;
@@ -75,30 +103,34 @@ Extended ValReal(const ShortString& token, std::int32_t& position) {
   if (more() && at() == '+') {
     ++position;
   } else if (more() && at() == '-') {
-    sign = MinusOne;
+    negative = true;
     ++position;
   }
 
   while (more() && IsDigit(at())) {
     digitSeen = true;
-    value = AppendDigit(value, at());
+    digits.Append(at());
     ++position;
   }
 
+  // The fraction digits join the integer; one division by 10^k then places the point. The
+  // scale 10^k is the chain of k products by 10; with no digit after the point it is 1, and
+  // the division by it is left out (exact, as in the scaling).
+  std::int32_t fractionDigits = 0;
   if (more() && at() == '.') {
-    // The fraction digits join the integer; one division by 10^k then places the point.
-    Extended scale = 1;
     ++position;
     while (more() && IsDigit(at())) {
       digitSeen = true;
-      value = AppendDigit(value, at());
-      scale = scale * Ten;
+      digits.Append(at());
+      ++fractionDigits;
       ++position;
     }
-    value = value / scale;
   }
 
   if (!digitSeen) return 0;
+
+  Extended value = digits.Value();
+  if (fractionDigits != 0) value = value / PowerOfTen(fractionDigits);
 
   if (more() && (at() == 'E' || at() == 'e')) {
     ++position;
@@ -115,8 +147,9 @@ Extended ValReal(const ShortString& token, std::int32_t& position) {
     }
   }
 
-  // The sign goes on before the scaling, as one exact product: a zero value with a minus gives -0.
-  value = sign * value;
+  // The sign goes on before the scaling. The product by -1 is exact: it is the negation, which
+  // turns a zero value into -0 as the product does.
+  if (negative) value = -value;
 
   // The scaling runs also without an exponent (a product by 1), and before the left-over test,
   // so a token with trailing bytes can overflow too.

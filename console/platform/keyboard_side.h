@@ -10,6 +10,8 @@ inline constexpr std::uint32_t LeftAltPressed = 0x2;
 inline constexpr std::uint32_t RightCtrlPressed = 0x4;
 inline constexpr std::uint32_t LeftCtrlPressed = 0x8;
 inline constexpr std::uint32_t ShiftPressed = 0x10;
+inline constexpr std::uint32_t NumLockOn = 0x20;
+inline constexpr std::uint32_t CapsLockOn = 0x80;
 inline constexpr std::uint32_t EnhancedKey = 0x100;
 
 struct KeyEventRecord {

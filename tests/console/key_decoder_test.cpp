@@ -63,37 +63,14 @@ Key With(Key k, std::uint32_t state) {
   return k;
 }
 
-const Case Cases[] = {
-    // Printable bytes with the virtual key and scan code of a US keyboard.
-    {"letter", "a", {{'A', 30, 'a', 0}}},
-    {"capital", "Q", {{'Q', 16, 'Q', Shift}}},
-    {"digit", "7", {{'7', 8, '7', 0}}},
-    {"shifted digit", "(", {{'9', 10, '(', Shift}}},
-    {"blank", " ", {{0x20, 57, ' ', 0}}},
-    {"point and minus", ".-", {{0xBE, 52, '.', 0}, {0xBD, 12, '-', 0}}},
-    {"plus and e", "+e", {{0xBB, 13, '+', Shift}, {'E', 18, 'e', 0}}},
-    {"tilde and slash", "~/", {{0xC0, 41, '~', Shift}, {0xBF, 53, '/', 0}}},
-    // Enter, Backspace, Tab and the control bytes.
-    {"CR is Enter", "\r", {{0x0D, 28, 13, 0}}},
-    {"DEL is Backspace", "\x7f", {{0x08, 14, 8, 0}}},
-    {"BS is Backspace", "\b", {{0x08, 14, 8, 0}}},
-    {"Tab", "\t", {{0x09, 15, 9, 0}}},
-    {"Ctrl-A", "\x01", {{'A', 30, 1, Ctrl}}},
-    {"Ctrl-J (LF)", "\n", {{'J', 36, 10, Ctrl}}},
-    {"Ctrl-S", "\x13", {{'S', 31, 19, Ctrl}}},
-    {"Ctrl-Y", "\x19", {{'Y', 21, 25, Ctrl}}},
-    {"Ctrl-Z", "\x1a", {{'Z', 44, 26, Ctrl}}},
-    {"Ctrl-@", "\0"s, {{'2', 3, 0, Ctrl | Shift}}},
-    {"Ctrl-backslash", "\x1c", {{0xDC, 43, 28, Ctrl}}},
-    // A lone ESC after the wait; ESC before a key is Alt.
-    {"lone ESC", "\x1b"s + Pause, {Esc}},
-    {"two ESCs", "\x1b\x1b"s + Pause, {Esc, Esc}},
-    {"Alt-x", "\x1bx", {{'X', 45, 'x', Alt}}},
-    {"Alt-Enter", "\x1b\r", {{0x0D, 28, 13, Alt}}},
-    {"Alt-Backspace", "\x1b\x7f", {{0x08, 14, 8, Alt}}},
-    {"Alt-[ after the wait", "\x1b["s + Pause, {{0xDB, 26, '[', Alt}}},
-    {"Alt-O after the wait", "\x1bO"s + Pause, {{'O', 24, 'O', Shift | Alt}}},
-    {"Alt with a Cyrillic letter", "\x1b\xd0\xb4", {{0, 0, 0xA4, Alt}}},
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// Whole escape sequences, each giving one key.
+const Case SequenceCases[] = {
     // Cursor keys and the editing keys, in normal and application mode.
     {"Up", "\x1b[A", {Up}},
     {"Down in application mode", "\x1bOB", {Down}},
@@ -151,6 +128,48 @@ const Case Cases[] = {
     {"keypad 6", "\x1bOv", {{0x66, 77, '6', 0}}},
     {"keypad 9", "\x1bOy", {{0x69, 73, '9', 0}}},
     {"Shift-Tab", "\x1b[Z", {{0x09, 15, 9, Shift}}},
+};
+
+const Case Cases[] = {
+    // Printable bytes with the virtual key and scan code of a US keyboard.
+    {"letter", "a", {{'A', 30, 'a', 0}}},
+    {"capital", "Q", {{'Q', 16, 'Q', Shift}}},
+    {"digit", "7", {{'7', 8, '7', 0}}},
+    {"shifted digit", "(", {{'9', 10, '(', Shift}}},
+    {"blank", " ", {{0x20, 57, ' ', 0}}},
+    {"point and minus", ".-", {{0xBE, 52, '.', 0}, {0xBD, 12, '-', 0}}},
+    {"plus and e", "+e", {{0xBB, 13, '+', Shift}, {'E', 18, 'e', 0}}},
+    {"tilde and slash", "~/", {{0xC0, 41, '~', Shift}, {0xBF, 53, '/', 0}}},
+    // Enter, Backspace, Tab and the control bytes.
+    {"CR is Enter", "\r", {{0x0D, 28, 13, 0}}},
+    {"DEL is Backspace", "\x7f", {{0x08, 14, 8, 0}}},
+    {"BS is Backspace", "\b", {{0x08, 14, 8, 0}}},
+    {"Tab", "\t", {{0x09, 15, 9, 0}}},
+    {"Ctrl-A", "\x01", {{'A', 30, 1, Ctrl}}},
+    {"Ctrl-J (LF)", "\n", {{'J', 36, 10, Ctrl}}},
+    {"Ctrl-S", "\x13", {{'S', 31, 19, Ctrl}}},
+    {"Ctrl-Y", "\x19", {{'Y', 21, 25, Ctrl}}},
+    {"Ctrl-Z", "\x1a", {{'Z', 44, 26, Ctrl}}},
+    {"Ctrl-@", "\0"s, {{'2', 3, 0, Ctrl | Shift}}},
+    {"Ctrl-backslash", "\x1c", {{0xDC, 43, 28, Ctrl}}},
+    // A lone ESC after the wait; ESC before a key is Alt.
+    {"lone ESC", "\x1b"s + Pause, {Esc}},
+    {"ESC before ESC is Alt-Esc", "\x1b\x1b"s + Pause, {With(Esc, Alt)}},
+    {"three ESCs", "\x1b\x1b\x1b"s + Pause, {With(Esc, Alt), Esc}},
+    {"Alt-Esc, then a key", "\x1b\x1b\x1bx", {With(Esc, Alt), {'X', 45, 'x', Alt}}},
+    {"Alt-Esc, then Up", "\x1b\x1b\x1b[A", {With(Esc, Alt), Up}},
+    {"Alt-x", "\x1bx", {{'X', 45, 'x', Alt}}},
+    {"Alt-Enter", "\x1b\r", {{0x0D, 28, 13, Alt}}},
+    {"Alt-Backspace", "\x1b\x7f", {{0x08, 14, 8, Alt}}},
+    {"Alt-[ after the wait", "\x1b["s + Pause, {{0xDB, 26, '[', Alt}}},
+    {"Alt-O after the wait", "\x1bO"s + Pause, {{'O', 24, 'O', Shift | Alt}}},
+    {"Alt with a Cyrillic letter", "\x1b\xd0\xb4", {{0, 0, 0xA4, Alt}}},
+    // ESC before a whole sequence, as tmux and xterm send Alt with such keys.
+    {"Alt with keypad 6 as tmux sends it", "\x1b\x1bOv", {{0x66, 77, '6', Alt}}},
+    {"Alt-Up with a modifier parameter too", "\x1b\x1b[1;5A", {With(Up, Ctrl | Alt)}},
+    {"Alt-F1 on the Linux console", "\x1b\x1b[[A", {With(F(1), Alt)}},
+    {"Alt before an unknown sequence is dropped with it", "\x1b\x1b[99~x", {{'X', 45, 'x', 0}}},
+    {"Alt before a cut off sequence", "\x1b\x1b[1;"s + Pause, {}},
     // UTF-8 characters that code page 866 holds arrive as its bytes.
     {"Cyrillic capital", "\xd0\x90", {{0, 0, 0x80, 0}}},
     {"Cyrillic word", "\xd0\x94\xd0\xb0", {{0, 0, 0x84, 0}, {0, 0, 0xA0, 0}}},
@@ -181,12 +200,27 @@ const Case Cases[] = {
     {"sequence broken off by ESC", "\x1b[1\x1b[B", {Down}},
     {"keys after a sequence", "\x1b[Ax", {Up, {'X', 45, 'x', 0}}},
     {"huge parameter", "\x1b[99999999999~q", {{'Q', 16, 'q', 0}}},
+    {"a hundred parameters", "\x1b[" + Repeat("1;", 100) + "5Aq", {{'Q', 16, 'q', 0}}},
+    {"a hundred parameters after ESC", "\x1b\x1b[" + Repeat("65535;", 100) + "~q", {{'Q', 16, 'q', 0}}},
+    {"a thousand intermediates", "\x1b[" + Repeat(" ", 1000) + "Aq", {{'Q', 16, 'q', 0}}},
 };
 
 TEST(KeyDecoder, TableOfByteSequences) {
-  for (const Case& c : Cases) {
+  std::vector<Case> all(std::begin(SequenceCases), std::end(SequenceCases));
+  all.insert(all.end(), std::begin(Cases), std::end(Cases));
+  for (const Case& c : all) {
     KeyDecoder decoder;
     EXPECT_EQ(Decode(decoder, c.Bytes), c.Keys) << c.Name;
+    EXPECT_FALSE(decoder.AwaitingRest()) << c.Name;
+  }
+}
+
+// Every escape sequence of the table with an ESC in front is its key with Alt, never Esc
+// and then the key.
+TEST(KeyDecoder, EscInFrontOfEverySequenceAddsAlt) {
+  for (const Case& c : SequenceCases) {
+    KeyDecoder decoder;
+    EXPECT_EQ(Decode(decoder, "\x1b" + c.Bytes), std::vector<Key>{With(c.Keys.at(0), Alt)}) << "ESC, " << c.Name;
     EXPECT_FALSE(decoder.AwaitingRest()) << c.Name;
   }
 }
@@ -194,7 +228,7 @@ TEST(KeyDecoder, TableOfByteSequences) {
 // A sequence delivers its key only with its last byte; until then the decoder awaits
 // the rest.
 TEST(KeyDecoder, PartialSequencesWaitForTheirLastByte) {
-  const std::string sequences[] = {"\x1b[A", "\x1b[1;5C", "\x1b[24;3~", "\x1bOM", "\x1b[[E", "\x1b[Z", "\x1bx"};
+  const std::string sequences[] = {"\x1b[A", "\x1b[1;5C", "\x1b[24;3~", "\x1bOM", "\x1b[[E", "\x1b[Z", "\x1bx", "\x1b\x1bOv", "\x1b\x1b[1;5A"};
   for (const std::string& sequence : sequences) {
     KeyDecoder decoder;
     for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {

@@ -40,53 +40,8 @@ std::vector<std::string> MemoryScreen::AttributeRows(std::uint8_t marked) const 
   return rows;
 }
 
-void MemoryScreen::GetScreenBufferInfo(ScreenInfo& info) {
-  info.CursorX = cursorX_;
-  info.CursorY = cursorY_;
-  info.Attribute = attribute_;
-  info.Left = window_.Left;
-  info.Top = window_.Top;
-  info.Right = window_.Right;
-  info.Bottom = window_.Bottom;
-}
-
-void MemoryScreen::SetCursorPosition(int x, int y) {
-  if (!Inside(x, y)) return;
-  cursorX_ = x;
-  cursorY_ = y;
-}
-
-template <typename F>
-void MemoryScreen::ForCells(int count, int x, int y, F f) {
-  if (!Inside(x, y) || count <= 0) return;
-  const std::size_t first = Index(x, y);
-  const std::size_t last = std::min(cells_.size(), first + static_cast<std::size_t>(count));
-  for (std::size_t i = first; i < last; ++i) f(cells_[i], i - first);
-}
-
-void MemoryScreen::FillAttribute(std::uint8_t attribute, int count, int x, int y) {
-  ForCells(count, x, y, [&](Cell& cell, std::size_t) { cell.Attribute = attribute; });
-}
-
-void MemoryScreen::FillCharacter(unsigned char c, int count, int x, int y) {
-  ForCells(count, x, y, [&](Cell& cell, std::size_t) { cell.Char = c; });
-}
-
-void MemoryScreen::WriteCharacters(const unsigned char* bytes, int count, int x, int y) {
-  if (!Inside(x, y)) return;
-  ForCells(count, x, y, [&](Cell& cell, std::size_t i) { cell.Char = bytes[i]; });
-  outputCPOfLastWrite_ = outputCP_;
-}
-
-void MemoryScreen::WriteAttribute(std::uint8_t attribute, int x, int y) {
-  if (Inside(x, y)) cells_[Index(x, y)].Attribute = attribute;
-}
-
-// As the console does it: the source (within the grid) moves to the destination, only
-// cells inside the clip rectangle change, and source cells that nothing moved onto are
-// filled.
 void MemoryScreen::Scroll(const CellRect& source, const CellRect& clip, int destX, int destY,
-                            unsigned char fillChar, std::uint8_t fillAttribute) {
+                          unsigned char fillChar, std::uint8_t fillAttribute) {
   const CellRect grid{0, 0, width_ - 1, height_ - 1};
   const CellRect from = Intersect(source, grid);
   if (from.Left > from.Right || from.Top > from.Bottom) return;

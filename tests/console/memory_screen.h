@@ -4,6 +4,7 @@
 // output code page was in force at a cell write.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,12 +45,31 @@ class MemoryScreen final : public ScreenSide, public CodePages {
   const std::vector<std::uint32_t>& OutputCPChanges() const { return outputCPChanges_; }
   std::uint32_t OutputCPOfLastWrite() const { return outputCPOfLastWrite_; }
 
-  void GetScreenBufferInfo(ScreenInfo& info) override;
-  void SetCursorPosition(int x, int y) override;
-  void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;
-  void FillCharacter(unsigned char c, int count, int x, int y) override;
-  void WriteCharacters(const unsigned char* bytes, int count, int x, int y) override;
-  void WriteAttribute(std::uint8_t attribute, int x, int y) override;
+  void GetScreenBufferInfo(ScreenInfo& info) override {
+    info = ScreenInfo{cursorX_, cursorY_, attribute_, window_.Left, window_.Top, window_.Right, window_.Bottom};
+  }
+  void SetCursorPosition(int x, int y) override {
+    if (!Inside(x, y)) return;
+    cursorX_ = x;
+    cursorY_ = y;
+  }
+  void FillAttribute(std::uint8_t attribute, int count, int x, int y) override {
+    ForCells(count, x, y, [&](Cell& cell, std::size_t) { cell.Attribute = attribute; });
+  }
+  void FillCharacter(unsigned char c, int count, int x, int y) override {
+    ForCells(count, x, y, [&](Cell& cell, std::size_t) { cell.Char = c; });
+  }
+  void WriteCharacters(const unsigned char* bytes, int count, int x, int y) override {
+    if (!Inside(x, y)) return;
+    ForCells(count, x, y, [&](Cell& cell, std::size_t i) { cell.Char = bytes[i]; });
+    outputCPOfLastWrite_ = outputCP_;
+  }
+  void WriteAttribute(std::uint8_t attribute, int x, int y) override {
+    if (Inside(x, y)) cells_[Index(x, y)].Attribute = attribute;
+  }
+  // As the console does it: the source (within the grid) moves to the destination, only
+  // cells inside the clip rectangle change, and source cells that nothing moved onto are
+  // filled.
   void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
               std::uint8_t fillAttribute) override;
   void ControlByte(unsigned char c) override { controlBytes_.push_back(static_cast<char>(c)); }
@@ -67,7 +87,12 @@ class MemoryScreen final : public ScreenSide, public CodePages {
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
   // Calls f on count consecutive cells from (x, y), row after row, up to the grid's end.
   template <typename F>
-  void ForCells(int count, int x, int y, F f);
+  void ForCells(int count, int x, int y, F f) {
+    if (!Inside(x, y) || count <= 0) return;
+    const std::size_t first = Index(x, y);
+    const std::size_t last = std::min(cells_.size(), first + static_cast<std::size_t>(count));
+    for (std::size_t i = first; i < last; ++i) f(cells_[i], i - first);
+  }
 
   int width_, height_;
   std::vector<Cell> cells_;

@@ -18,71 +18,9 @@
 
 #include "console/platform/posix/exit_restore.h"
 #include "console/platform/posix/terminal_modes.h"
+#include "pty_terminal.h"
 
 namespace {
-// A pseudo-terminal: the test plays the terminal on the master side, the program's
-// standard input is the slave.
-class Pty {
- public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave_, 0);
-  }
-  ~Pty() {
-    if (slave_ >= 0) close(slave_);
-    CloseMaster();
-  }
-
-  int Slave() const { return slave_; }
-  void CloseMaster() {
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-  }
-
-  void Type(const std::string& bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-
-  // What the program wrote to the terminal, waiting up to a second for the first byte.
-  std::string Shown() const {
-    std::string bytes;
-    pollfd p{master_, POLLIN, 0};
-    int wait = 1000;
-    while (poll(&p, 1, wait) > 0 && (p.revents & POLLIN)) {
-      char chunk[256];
-      const ssize_t n = read(master_, chunk, sizeof chunk);
-      if (n <= 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(n));
-      wait = 50;
-    }
-    return bytes;
-  }
-
- private:
-  int master_ = -1, slave_ = -1;
-};
-
-// Waits for a key as the console's ReadKey does: asks, and pauses while there is none.
-KeyEventRecord NextKey(TerminalKeyboard& keyboard) {
-  for (int polls = 0; polls < 1000; ++polls) {
-    InputRecord record;
-    if (keyboard.GetNumberOfInputEvents() > 0 && keyboard.ReadInput(record)) return record.KeyEvent;
-    keyboard.Pause();
-  }
-  ADD_FAILURE() << "no key came";
-  return {};
-}
-
-// Raw mode so that the bytes the test types reach the keyboard unchanged.
-void EnterRaw(int fd) {
-  termios t{};
-  tcgetattr(fd, &t);
-  cfmakeraw(&t);
-  tcsetattr(fd, TCSANOW, &t);
-}
-
 TEST(TerminalKeyboard, TypedBytesArriveAsKeys) {
   Pty pty;
   EnterRaw(pty.Slave());

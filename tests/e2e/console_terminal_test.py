@@ -29,6 +29,11 @@ def pane_flags(t):
                    "#{keypad_flag} #{keypad_cursor_flag} #{alternate_on}").split()
 
 
+def wait_for_flags(t, flags):
+    """Waits until tmux has taken up the modes that the program last set."""
+    t.poll(lambda: pane_flags(t), lambda found: found == flags, 10, "the pane's flags %r" % (flags,))
+
+
 def program_pid(t):
     """The probe's process: the pane's shell has it as its only child."""
     shell = t.pid()
@@ -51,7 +56,7 @@ class ProbeInTerminal(unittest.TestCase):
     def assert_modes_restored(self):
         before, after = self.t.modes()
         self.assertEqual(after, before)
-        self.assertEqual(pane_flags(self.t), ["0", "0", "0"])
+        wait_for_flags(self.t, ["0", "0", "0"])
 
     def type_line(self, text):
         self.t.type(text)
@@ -62,9 +67,9 @@ class ProbeInTerminal(unittest.TestCase):
         rows = t.screen()
         self.assertEqual(rows[:8], FIRST_SCREEN)
         self.assertEqual(rows[8:24], [""] * 16)
-        self.assertEqual(t.cursor(), (0, 8))
+        t.wait_for_cursor((0, 8))
         # Application keypad and cursor keys while the program runs, no alternate screen.
-        self.assertEqual(pane_flags(t), ["1", "1", "0"])
+        wait_for_flags(t, ["1", "1", "0"])
 
     def test_editing_keys(self):
         t = self.t
@@ -72,18 +77,18 @@ class ProbeInTerminal(unittest.TestCase):
         t.keys("Left", "Left")
         t.type("X")
         t.wait_for(lambda rows: rows[8] == "aXc", what="overwrite after Left")
-        self.assertEqual(t.cursor(), (2, 8))
+        t.wait_for_cursor((2, 8))
         # Backspace in the middle of the line does nothing.
         t.keys("BSpace")
         t.keys("Home")
         t.type("Z")
         t.wait_for(lambda rows: rows[8] == "ZXc", what="overwrite after Home")
-        self.assertEqual(t.cursor(), (1, 8))
+        t.wait_for_cursor((1, 8))
         t.keys("End")
         t.type("de")
         t.keys("BSpace")
         t.wait_for(lambda rows: rows[8] == "ZXcd", what="Backspace at the end")
-        self.assertEqual(t.cursor(), (4, 8))
+        t.wait_for_cursor((4, 8))
         t.keys("Enter")
         rows = t.wait_for_text("number?")
         self.assertEqual(rows[8:11], ["ZXcd", "[ZXcd]", "number?"])
@@ -92,7 +97,7 @@ class ProbeInTerminal(unittest.TestCase):
         t.wait_for(lambda rows: rows[11] == "99", what="the typed 99")
         t.keys("Escape")
         t.wait_for(lambda rows: rows[11] == "", what="the line emptied by Esc")
-        self.assertEqual(t.cursor(), (0, 11))
+        t.wait_for_cursor((0, 11))
         self.type_line("3.5")
         rows = t.wait_for_text("more?")
         self.assertEqual(rows[11:14], ["3.5", "got 3.50", "more?"])
@@ -114,12 +119,12 @@ class ProbeInTerminal(unittest.TestCase):
         # 8 + 5 + 1 + 30 + 1 lines in 24 rows: the window scrolled, the top lines are gone.
         self.assertEqual(rows[:22], ["row %d" % n for n in range(9, 31)])
         self.assertEqual(rows[22:24], ["bye?", ""])
-        self.assertEqual(t.cursor(), (0, 23))
+        t.wait_for_cursor((0, 23))
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
         self.assert_modes_restored()
         # The echo of the last Enter scrolled once more; the screen keeps it all.
-        self.assertEqual(t.screen()[20:23], ["row 30", "bye?", ""])
+        t.wait_for_rows(20, ["row 30", "bye?", ""])
 
     def test_ctrl_c_ends_by_the_signal_and_restores_the_terminal(self):
         t = self.t
@@ -149,7 +154,7 @@ class OutputRedirected(unittest.TestCase):
         while not os.path.exists(out) or b"line?" not in read_bytes(out):
             self.assertLess(time.monotonic(), deadline, "the probe wrote nothing")
             time.sleep(0.05)
-        self.assertEqual(pane_flags(t), ["1", "1", "0"])
+        wait_for_flags(t, ["1", "1", "0"])
         t.type("abc")
         t.keys("BSpace", "Enter")
         t.type("2")

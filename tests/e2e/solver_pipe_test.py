@@ -54,6 +54,10 @@ class Verdicts(unittest.TestCase):
         # A linear equation whose constant term is zero has the root -0/B.
         ("0 5 0", [ONE_ROOT + "-0.00000000000000E+000"]),
         ("0 -4 0", [ONE_ROOT + " 0.00000000000000E+000"]),
+        # The linear and the double root are written from extended values, never stored as
+        # doubles: they may pass the double range.
+        ("0 1e-300 1e300", [ONE_ROOT + "-1.00000000000000E+600"]),
+        ("5e-324 1.4551915228366852e-11 1.0715086071862673e301", [DOUBLE_ROOT + "-1.47267021607921E+312"]),
     ]
 
     def test_each_outcome_with_its_roots(self):

@@ -3,7 +3,6 @@ the exit code, and the terminal's modes after the run."""
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -26,12 +25,12 @@ class WholeRun(unittest.TestCase):
         t = self.tmux
         rows = t.screen()
         self.assertEqual(rows[0], PROMPT)
-        self.assertEqual(t.cursor(), (0, 1))
+        t.wait_for_cursor((0, 1))
         t.type("1 -3 2")
         t.keys("Enter")
         rows = t.wait_for_text(CLOSING)
         self.assertEqual(rows[:7], [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
-        self.assertEqual(t.cursor(), (0, 6))
+        t.wait_for_cursor((0, 6))
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
         before, after = t.modes()
@@ -54,7 +53,8 @@ class WholeRun(unittest.TestCase):
         t.type("1 x 2")
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 106)
-        rows = t.screen()
+        # The terminal may show the report's end only after the program's end.
+        rows = t.wait_for(lambda rows: re.fullmatch(r"  \$[0-9A-F]{8}", rows[4]), what="the report")
         self.assertEqual(rows[:2], [PROMPT, "1 x 2"])
         first = re.fullmatch(r"Runtime error 106 at \$([0-9A-F]{8})", rows[2])
         self.assertIsNotNone(first, rows)
@@ -80,7 +80,7 @@ class WholeRun(unittest.TestCase):
         t.type("junk")
         t.wait_for(lambda rows: rows[4] == "junk", what="the typed junk")
         t.keys("Escape")
-        time.sleep(0.3)
+        t.wait_for(lambda rows: rows[4] == "", what="the line erased by Esc")
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
         self.assertEqual(t.screen()[3:5], [CLOSING, ""])
@@ -97,7 +97,7 @@ class PipedInputOnATerminal(unittest.TestCase):
     def test_numbers_from_a_pipe_are_not_echoed_and_the_program_does_not_wait(self):
         with TmuxSession("printf '1 -3 2\\n\\n' | " + PROGRAM) as t:
             self.assertEqual(t.exit_code(), 0)
-            self.assertEqual(t.screen()[:6], [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
+            t.wait_for_rows(0, [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
             before, after = t.modes()
             self.assertEqual(after, before)
 

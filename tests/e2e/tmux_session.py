@@ -4,33 +4,20 @@ terminal's modes (stty -g) before and after the run read from files."""
 import os
 import shlex
 import subprocess
-import tempfile
-import time
 import uuid
+
+from run_record import RunRecord, wait_until
 
 
 class TmuxSession:
     def __init__(self, command, width=80, height=24, env=None):
-        self.dir = tempfile.TemporaryDirectory(prefix="tmux-e2e-")
+        self.record = RunRecord(command, "tmux-e2e-")
         self.socket = "e2e-" + uuid.uuid4().hex[:12]
         self.name = "run"
-        d = self.dir.name
-        wrapper = os.path.join(d, "wrapper.sh")
-        with open(wrapper, "w") as f:
-            f.write(
-                # A handler, not an ignored signal, so that the program still gets
-                # Ctrl-C with its default action while the shell lives on.
-                "trap : INT QUIT\n"
-                "stty -g > {d}/modes-before\n"
-                "{cmd}\n"
-                "echo $? > {d}/code.tmp; mv {d}/code.tmp {d}/code\n"
-                "stty -g > {d}/modes-after\n"
-                "touch {d}/done\n"
-                "exec sleep 3600\n".format(d=shlex.quote(d), cmd=command))
         full_env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color")
         full_env.update(env or {})
         self._tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
-                   "sh " + shlex.quote(wrapper), env=full_env)
+                   "sh " + shlex.quote(self.record.wrapper), env=full_env)
         self._tmux("set-option", "-t", self.name, "status", "off")
         self.socket_path = self._tmux("display-message", "-p", "#{socket_path}").strip()
 
@@ -57,37 +44,38 @@ class TmuxSession:
     def pid(self):
         return int(self._tmux("display-message", "-p", "-t", self.name, "#{pane_pid}"))
 
+    def poll(self, read, done, timeout, what):
+        """Calls read() until done(value) holds, within timeout seconds; the value. `what`
+        names the state waited for; a function of the last value for the report."""
+        return wait_until(read, done, timeout, what, lambda: "\n".join(self.screen()))
+
     def wait_for(self, predicate, timeout=10.0, what="the screen"):
-        deadline = time.monotonic() + timeout
-        while True:
-            rows = self.screen()
-            if predicate(rows):
-                return rows
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, "\n".join(rows)))
-            time.sleep(0.05)
+        """Reads the screen until predicate(rows) holds; the rows it held for."""
+        return self.poll(self.screen, predicate, timeout, what)
 
     def wait_for_text(self, text, timeout=10.0):
         return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
 
+    def wait_for_rows(self, first, expected, timeout=10.0):
+        """Waits until the rows from row `first` on are `expected`; the whole screen."""
+        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
+                             "rows %d.. to be %r" % (first, expected))
+
+    def wait_for_cursor(self, position, timeout=10.0):
+        """Waits until the cursor stands at position (column, row), both from 0."""
+        self.poll(self.cursor, lambda cursor: cursor == position, timeout,
+                  lambda cursor: "the cursor at %r, not %r" % (position, cursor))
+
     def exit_code(self, timeout=10.0):
         """Waits for the program to end; its exit status as the shell saw it."""
-        path = os.path.join(self.dir.name, "done")
-        deadline = time.monotonic() + timeout
-        while not os.path.exists(path):
-            if time.monotonic() > deadline:
-                raise AssertionError("the program did not end; screen:\n" + "\n".join(self.screen()))
-            time.sleep(0.05)
-        with open(os.path.join(self.dir.name, "code")) as f:
-            return int(f.read())
+        return self.record.exit_code(self.screen, timeout)
 
     def modes(self):
         """The terminal's modes before and after the run."""
-        with open(os.path.join(self.dir.name, "modes-before")) as f:
-            before = f.read().strip()
-        with open(os.path.join(self.dir.name, "modes-after")) as f:
-            after = f.read().strip()
-        return before, after
+        return self.record.modes()
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", self.name, "-x", str(width), "-y", str(height))
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], stdout=subprocess.DEVNULL,
@@ -95,7 +83,7 @@ class TmuxSession:
         # A killed server may leave its socket behind.
         if os.path.exists(self.socket_path):
             os.unlink(self.socket_path)
-        self.dir.cleanup()
+        self.record.cleanup()
 
     def __enter__(self):
         return self

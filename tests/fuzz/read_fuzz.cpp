@@ -1,7 +1,8 @@
 // Fuzz target for the readers: arbitrary bytes through a channel whose refills hand out chunks
 // of sizes taken from the input, read by a sequence of ReadReal and ReadLineEnd that the input
 // also chooses. Each call is checked against a reference that reads the same bytes in one
-// piece, so refill boundaries must not change what is read.
+// piece, so refill boundaries must not change what is read, and whose conversion is the slow
+// step-by-step one, so the fast conversion must give the same bits and the same overflow.
 //
 // Input: byte 0 gives the number of chunk-size bytes that follow (1 to 8), each a size of
 // 1 to 256; the next byte chooses the operations, bit by bit in turn (1 = ReadReal,
@@ -16,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/textio/val_real_reference.h"
 #include "textio/read.h"
-#include "textio/val_real.h"
 
 namespace {
 
@@ -70,20 +71,23 @@ struct RealOutcome {
   std::size_t consumed;
   std::uint16_t result;
   Extended value;
+  bool overflow;
 };
 
 // ReadReal on the unread bytes s, taken in one piece.
 RealOutcome ReferenceReal(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32 && s[i] != CtrlZ) ++i;
-  if (i == s.size() && i > 0) return {i, 0, 0};
+  if (i == s.size() && i > 0) return {i, 0, 0, false};
   std::size_t j = i;
   if (j < s.size() && s[j] != CtrlZ) {
     while (j < s.size() && j - i < 255 && static_cast<unsigned char>(s[j]) > 32) ++j;
   }
   std::int32_t position = 0;
-  const Extended value = ValReal(ShortString(s.substr(i, j - i)), position);
-  return {j, static_cast<std::uint16_t>(position != 0 ? 106 : 0), value};
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const Extended value = ReferenceValReal(ShortString(s.substr(i, j - i)), position);
+  const bool overflow = std::fetestexcept(FE_OVERFLOW) != 0;
+  return {j, static_cast<std::uint16_t>(position != 0 ? 106 : 0), value, overflow};
 }
 
 // ReadLineEnd on the unread bytes s: how many it takes.
@@ -109,7 +113,6 @@ void CheckBuffer(const TextRec& t) {
 
 void CheckReadReal(TextRec& t, const ChunkFeeder& feeder) {
   const std::size_t before = feeder.Consumed(t);
-  std::feclearexcept(FE_ALL_EXCEPT);
   const RealOutcome expected = ReferenceReal(feeder.Stream().substr(before));
   std::feclearexcept(FE_ALL_EXCEPT);
   Extended value = 1;
@@ -118,6 +121,7 @@ void CheckReadReal(TextRec& t, const ChunkFeeder& feeder) {
   CheckBuffer(t);
   Require(feeder.Consumed(t) - before == expected.consumed);
   Require(InOutRes == expected.result);
+  Require(overflow == expected.overflow);
   if (InOutRes == 106) Require(SameBits(value, 0));
   if (!overflow) Require(std::isfinite(value) && SameBits(value, expected.value));
 }

@@ -59,6 +59,12 @@ def report_lines(rows, number):
         raise AssertionError("the report's address lines are wrong: %r" % (rows[:4],))
 
 
+def wait_for_report(t, row):
+    """The screen once the report that starts at the row has its last address line; the
+    screen is read after the end, when the terminal may not yet show all of it."""
+    return t.wait_for(lambda rows: ADDRESS_LINE.fullmatch(rows[row + 2]), TIMEOUT, "the report's last line")
+
+
 class ConsoleRun(unittest.TestCase):
     """The program on wine's console in an 80 × 25 terminal."""
 
@@ -70,14 +76,13 @@ class ConsoleRun(unittest.TestCase):
     def test_the_whole_run_line_by_line(self):
         t = self.tmux
         # The window was cleared: the prompt stands in its top row, the cursor below it.
-        self.assertEqual(t.screen()[:25], [PROMPT] + [""] * 24)
-        self.assertEqual(t.cursor(), (0, 1))
+        t.wait_for_rows(0, [PROMPT] + [""] * 24, TIMEOUT)
+        t.wait_for_cursor((0, 1), TIMEOUT)
         t.type("1 -3 2")
         t.wait_for(lambda rows: rows[1] == "1 -3 2", TIMEOUT, "the echo of the typed line")
         t.keys("Enter")
-        rows = t.wait_for_text(CLOSING, TIMEOUT)
-        self.assertEqual(rows[:7], [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
-        self.assertEqual(t.cursor(), (0, 6))
+        t.wait_for_rows(0, [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""], TIMEOUT)
+        t.wait_for_cursor((0, 6), TIMEOUT)
         t.keys("Enter")
         self.assertEqual(t.exit_code(TIMEOUT), 0)
         # The window keeps its contents after the end.
@@ -88,7 +93,7 @@ class ConsoleRun(unittest.TestCase):
         t.type("1 x 2")
         t.keys("Enter")
         self.assertEqual(t.exit_code(TIMEOUT), 106)
-        rows = t.screen()
+        rows = wait_for_report(t, 2)
         self.assertEqual(rows[:2], [PROMPT, "1 x 2"])
         report_lines(rows[2:], 106)
 
@@ -99,7 +104,7 @@ class ConsoleRun(unittest.TestCase):
         t.wait_for(lambda rows: rows[1] == "x", TIMEOUT, "the typed x")
         t.keys("Escape")
         t.wait_for(lambda rows: rows[1] == "", TIMEOUT, "the line erased by Esc")
-        self.assertEqual(t.cursor(), (0, 1))
+        t.wait_for_cursor((0, 1), TIMEOUT)
         # Backspace after Left does nothing; Home goes to the start, where the typed 1
         # replaces the 7; End goes back to the end, where Backspace takes the 9 away.
         t.type("7 -3 29")
@@ -107,14 +112,13 @@ class ConsoleRun(unittest.TestCase):
         t.type(HOME)
         t.type("1")
         t.wait_for(lambda rows: rows[1] == "1 -3 29", TIMEOUT, "the 7 replaced by 1")
-        self.assertEqual(t.cursor(), (1, 1))
+        t.wait_for_cursor((1, 1), TIMEOUT)
         t.type(END)
         t.keys("BSpace")
         t.wait_for(lambda rows: rows[1] == "1 -3 2", TIMEOUT, "the 9 taken away")
-        self.assertEqual(t.cursor(), (6, 1))
+        t.wait_for_cursor((6, 1), TIMEOUT)
         t.keys("Enter")
-        rows = t.wait_for_text(CLOSING, TIMEOUT)
-        self.assertEqual(rows[:6], [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING])
+        t.wait_for_rows(0, [PROMPT, "1 -3 2", HEADING, "x1=2.0000", "x2=1.0000", CLOSING], TIMEOUT)
         t.keys("Enter")
         self.assertEqual(t.exit_code(TIMEOUT), 0)
 
@@ -123,14 +127,14 @@ class ConsoleRun(unittest.TestCase):
         t.type("1e400 1 1")
         t.keys("Enter")
         self.assertEqual(t.exit_code(TIMEOUT), 205)
-        report_lines(t.screen()[2:], 205)
+        report_lines(wait_for_report(t, 2)[2:], 205)
 
 
 class ConsoleWithInputFromAPipe(unittest.TestCase):
     def test_the_numbers_come_from_the_pipe_without_echo_and_the_texts_reach_the_console(self):
         with TmuxSession("printf '1 -3 2\\r\\n\\r\\n' | " + COMMAND, width=80, height=25) as t:
             self.assertEqual(t.exit_code(START_TIMEOUT), 0)
-            self.assertEqual(t.screen()[:6], [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""])
+            t.wait_for_rows(0, [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""], TIMEOUT)
 
 
 def run_piped(stdin: bytes):

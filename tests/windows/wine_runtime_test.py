@@ -100,7 +100,8 @@ class Faults(unittest.TestCase):
     def test_the_walk_stops_after_nine_frames_on_the_console(self):
         with TmuxSession("wine %s deep" % shlex.quote(os.path.abspath(PROBE)), width=80, height=25) as t:
             self.assertEqual(t.exit_code(TIMEOUT), 106)
-            rows = t.screen()
+            # The place and nine frames: the screen may show the report's end only after the end.
+            rows = t.wait_for(lambda rows: ADDRESS_LINE.fullmatch(rows[1 + 9]), TIMEOUT, "the tenth address")
             end = rows.index("")
             _, address, trace = parse_report(rows[:end + 1])
             self.assertEqual(len(trace), 1 + 9)

@@ -66,11 +66,12 @@ void SelectPlatform() {
     auto* modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
     modes->Enter();
-    keyboard = terminalKeyboard = new TerminalKeyboard(InputFd);
+    keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, modes);
   } else {
     keyboard = new NoKeyboard;
   }
   ScreenSide& screen = MakeScreen(terminalKeyboard);
   FinishScreenOnExit(screen);
+  if (terminalKeyboard) terminalKeyboard->AskForProtocol();
   InstallPlatform(&screen, keyboard, new TextCodePages);
 }

@@ -9,6 +9,8 @@
 
 namespace {
 constexpr char CursorPositionRequest[] = "\x1b[6n";
+// The keyboard protocol's flags, then the device attributes, which every terminal answers.
+constexpr char ProtocolQuery[] = "\x1b[?u\x1b[c";
 }  // namespace
 
 std::uint32_t TerminalKeyboard::GetNumberOfInputEvents() {
@@ -50,6 +52,12 @@ std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int
   return report;
 }
 
+void TerminalKeyboard::AskForProtocol() {
+  decoder_.Asked();
+  modes_->AnswerDue();
+  WriteAll(fd_, ProtocolQuery, sizeof ProtocolQuery - 1);
+}
+
 void TerminalKeyboard::TakeInput() {
   unsigned char bytes[256];
   for (;;) {
@@ -61,6 +69,12 @@ void TerminalKeyboard::TakeInput() {
     escapeDeadline_ = MonotonicMs() + EscapeWaitMs;
   }
   if (decoder_.AwaitingRest() && MonotonicMs() >= escapeDeadline_) decoder_.Timeout();
+  if (modes_) {
+    if (decoder_.TakeSwitchOn()) modes_->SwitchProtocolOn();
+    modes_->AnswersTaken(decoder_.TakeDeviceAttributes());
+  }
+  // With the protocol on, the terminal no longer raises the interrupt signals itself.
+  if (const int signal = decoder_.TakeSignal()) raise(signal);
 }
 
 void TerminalKeyboard::HangUp() {

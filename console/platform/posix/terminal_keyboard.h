@@ -1,20 +1,23 @@
 // Keys from a terminal: its bytes read as they come and decoded into key events, with
-// the timed wait for the rest of an escape sequence. The terminal's modes are set apart
-// (TerminalModes).
+// the timed wait for the rest of an escape sequence, and the kitty keyboard protocol
+// where the terminal offers it. The terminal's modes are set apart (TerminalModes).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "console/platform/terminal/key_decoder.h"
 #include "console/platform/keyboard_side.h"
+#include "console/platform/posix/terminal_modes.h"
+#include "console/platform/terminal/input_decoder.h"
 
 class TerminalKeyboard final : public KeyboardSide {
  public:
   // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
   static constexpr int EscapeWaitMs = 30;
 
-  explicit TerminalKeyboard(int fd) : fd_(fd) {}
+  // modes: where the keyboard protocol is switched on and off; none for a keyboard
+  // that never asks for it.
+  explicit TerminalKeyboard(int fd, TerminalModes* modes = nullptr) : fd_(fd), modes_(modes) {}
 
   bool HasKeyboard() override { return true; }
   std::uint32_t GetNumberOfInputEvents() override;
@@ -26,6 +29,11 @@ class TerminalKeyboard final : public KeyboardSide {
   // answer; keys typed meanwhile stay queued.
   std::optional<CursorReport> QueryCursorPosition(int outFd, int timeoutMs);
 
+  // Asks the terminal whether it offers the keyboard protocol, and waits for nothing:
+  // the answers are taken with the keys, and a terminal that answers with its flags
+  // gets the protocol switched on then. Needs the modes.
+  void AskForProtocol();
+
  private:
   // Decodes whatever input is there without waiting, and ends a sequence whose wait ran out.
   void TakeInput();
@@ -33,6 +41,7 @@ class TerminalKeyboard final : public KeyboardSide {
   [[noreturn]] void HangUp();
 
   int fd_;
-  KeyDecoder decoder_;
+  TerminalModes* modes_;
+  InputDecoder decoder_;
   std::int64_t escapeDeadline_ = 0;  // when an escape sequence's rest is no longer awaited
 };

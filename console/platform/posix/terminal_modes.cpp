@@ -1,14 +1,20 @@
-// termios and the keypad mode sequences.
+// termios, the keypad mode sequences, and the keyboard protocol's push and pop.
 #include "console/platform/posix/terminal_modes.h"
 
 #include <unistd.h>
 
+#include "console/platform/posix/answer_drain.h"
 #include "console/platform/posix/posix_io.h"
 
 namespace {
 // DECKPAM and DECCKM set, then reset.
 constexpr char KeypadApplication[] = "\x1b=\x1b[?1h";
 constexpr char KeypadNormal[] = "\x1b[?1l\x1b>";
+// Flags 1, 2, 4, 8 and 16: every key as an escape code, the modifier keys too, with
+// presses, repeats and releases, the key of the US layout and the text it types. Popped,
+// then the device attributes asked, whose answer marks the end of what came before.
+constexpr char ProtocolPush[] = "\x1b[>31u";
+constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
 void TerminalModes::Enter() {
@@ -22,11 +28,30 @@ void TerminalModes::Enter() {
   if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;
   entered_ = 1;
   WriteAll(fd_, KeypadApplication, sizeof KeypadApplication - 1);
+  if (protocol_) PushProtocol();
 }
 
 void TerminalModes::Restore() {
   if (!entered_) return;
   entered_ = 0;
+  if (protocol_) {
+    WriteAll(fd_, ProtocolPop, sizeof ProtocolPop - 1);
+    answersDue_ = answersDue_ + 1;
+  }
+  if (answersDue_ > 0) DrainUntilAnswered(fd_, answersDue_, AnswerWaitMs);
+  answersDue_ = 0;
   WriteAll(fd_, KeypadNormal, sizeof KeypadNormal - 1);
   tcsetattr(fd_, TCSADRAIN, &saved_);
 }
+
+void TerminalModes::AnswersTaken(int count) {
+  const int left = answersDue_ - count;
+  answersDue_ = left > 0 ? left : 0;
+}
+
+void TerminalModes::SwitchProtocolOn() {
+  protocol_ = 1;
+  if (entered_) PushProtocol();
+}
+
+void TerminalModes::PushProtocol() { WriteAll(fd_, ProtocolPush, sizeof ProtocolPush - 1); }

@@ -1,5 +1,6 @@
-// The keyboard terminal's modes: raw input and the application keypad while the program
-// runs, and the modes it had before put back on the way out.
+// The keyboard terminal's modes: raw input, the application keypad and, where the
+// terminal offers it, the kitty keyboard protocol while the program runs; the modes it
+// had before put back on the way out.
 #pragma once
 
 #include <signal.h>
@@ -7,18 +8,34 @@
 
 class TerminalModes {
  public:
+  // How long the way out waits for the terminal's answers still due.
+  static constexpr int AnswerWaitMs = 500;
+
   explicit TerminalModes(int fd) : fd_(fd) {}
 
   // Saves the modes, then: no canonical mode, no echo, no CR-to-LF translation, no
   // XON/XOFF, the suspend character disabled; the interrupt keys still interrupt.
-  // The keypad and the cursor keys go into application mode.
+  // The keypad and the cursor keys go into application mode, and the keyboard
+  // protocol's flags are pushed again if it was on.
   void Enter();
-  // Puts back the saved modes and the normal keypad; does nothing if not entered or
-  // already restored. Async-signal-safe.
+  // Puts back the saved modes and the normal keypad, after popping the keyboard
+  // protocol's flags and reading away what the terminal still sends in its form; does
+  // nothing if not entered or already restored. Async-signal-safe.
   void Restore();
 
+  // The keyboard has asked the terminal something that it answers, as the device
+  // attributes request is answered; and has taken that many answers.
+  void AnswerDue() { answersDue_ = answersDue_ + 1; }
+  void AnswersTaken(int count);
+  // Pushes the keyboard protocol's flags for whole key events, from now until Restore.
+  void SwitchProtocolOn();
+
  private:
+  void PushProtocol();
+
   int fd_;
   termios saved_{};
   volatile sig_atomic_t entered_ = 0;
+  volatile sig_atomic_t protocol_ = 0;
+  volatile sig_atomic_t answersDue_ = 0;
 };

@@ -29,7 +29,13 @@ void KeyDecoder::Push(unsigned char byte) {
       } else if (byte == 'O') {
         StartSequence(Introducer::Ss3);
       } else if (byte == Esc) {
-        Deliver(EscKey, 0);  // the first ESC was a key of its own; the second begins anew
+        // ESC before ESC is Alt with what the second begins; a third ESC shows that the
+        // second was the Esc key itself, and begins anew.
+        if (alt_) {
+          Deliver(EscKey, 0);
+        } else {
+          alt_ = true;
+        }
       } else {
         state_ = State::Ground;
         alt_ = true;

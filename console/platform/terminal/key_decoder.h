@@ -23,7 +23,8 @@ class KeyDecoder {
   // with nothing after it, means a key of its own if nothing follows soon.
   bool AwaitingRest() const;
   // Nothing followed in time: a lone ESC is the Esc key, ESC [ and ESC O are Alt with
-  // [ and O, and a longer incomplete sequence is dropped.
+  // [ and O, and a longer incomplete sequence is dropped. An ESC in front of any of
+  // these, as of any whole sequence, adds Alt.
   void Timeout();
 
   std::size_t KeyCount() const { return keys_.size(); }

@@ -29,12 +29,7 @@ void WriteToOutput(const char* data, std::size_t n) {
 // The backend lives until the process ends.
 void SelectPlatform() {
   if (PlatformInstalled()) return;
-  ScreenSide* screen = nullptr;
-  if (OutputIsConsole()) {
-    screen = new ConsoleScreen;
-  } else {
-    screen = new StreamScreen(WriteToOutput);
-  }
+  ScreenSide* screen = OutputIsConsole() ? &MakeConsoleScreen() : new StreamScreen(WriteToOutput);
   auto* keyboard = new ConsoleKeyboard;
   // Input is asked for at once: wine's console on a Unix terminal takes the terminal's
   // keys over (no echo of its own, keys as events) only from the first request on, and

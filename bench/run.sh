@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (each build in its own folder, build-bench-*) and prints
+# every figure listed in bench/figures.txt, one ratio per line, each measured side by side in
+# one run: every program runs ROUNDS times in a random order, and each run repeats its
+# benchmarks REPETITIONS times with random interleaving.
+#
+#   bench/run.sh [ROUNDS [REPETITIONS]]      (defaults: 3 rounds of 10 repetitions)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec python3 bench/figures.py "${1:-3}" "${2:-10}" bench/figures.txt

@@ -1,0 +1,46 @@
+// Only ESC [ ? ... c counts; everything else is read and dropped.
+#include "console/platform/posix/answer_drain.h"
+
+#include <cstdint>
+
+#include "console/platform/posix/posix_io.h"
+#include "console/platform/terminal/csi_fields.h"
+
+namespace {
+constexpr unsigned char Esc = 0x1B;
+}  // namespace
+
+void DrainUntilAnswered(int fd, int answers, int limitMs) {
+  const std::int64_t deadline = MonotonicMs() + limitMs;
+  enum { Ground, Escape, Sequence } stage = Ground;
+  CsiParser parser;
+  while (answers > 0) {
+    const std::int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    const InputState state = WaitForInput(fd, static_cast<int>(left));
+    if (state == InputState::Ended) return;
+    if (state == InputState::Nothing) continue;
+    unsigned char bytes[256];
+    const std::size_t n = ReadSome(fd, bytes, sizeof bytes);
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char byte = bytes[i];
+      if (stage == Sequence) {
+        const CsiParser::Step step = parser.Push(byte);
+        if (step == CsiParser::Step::More) continue;
+        stage = Ground;
+        if (step == CsiParser::Step::Done) {
+          const CsiFields& f = parser.Fields();
+          if (f.Marker == '?' && f.Final == 'c' && !f.Unusable) --answers;
+          continue;
+        }
+      }
+      if (stage == Escape && byte == '[') {
+        parser.Start();
+        stage = Sequence;
+      } else {
+        stage = byte == Esc ? Escape : Ground;
+      }
+    }
+  }
+}

@@ -1,0 +1,123 @@
+"""A program run in a real xterm on its own Xvfb server, typed with xdotool through the X
+keyboard (XTEST), and read back with xterm's print-immediate, which writes the screen to
+a file. Xvfb takes a free display itself (-displayfd) and is stopped at the end, as is the
+xterm, also when the test fails."""
+import glob
+import os
+import shlex
+import subprocess
+import tempfile
+
+from run_record import RunRecord, wait_until
+
+PRINT_KEY = "ctrl+shift+F12"
+
+
+class XServer:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("Xvfb did not start")
+        self.display = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+
+
+class XtermSession:
+    def __init__(self, command, width=80, height=24, env=None, luit_encoding=None):
+        self.record = RunRecord(command, "xterm-e2e-")
+        self.prints = self.record.path("print")
+        self.server = XServer()
+        try:
+            self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            self.env.update(env or {})
+            inner = ["sh", self.record.wrapper]
+            if luit_encoding:
+                inner = ["luit", "-encoding", luit_encoding, "--"] + inner
+            resources = [
+                "*printFileImmediate: " + self.prints,
+                "*printOptsImmediate: 1",
+                "*vt100.translations: #override Ctrl Shift <Key>F12: print-immediate()",
+            ]
+            args = ["xterm", "-u8", "-geometry", "%dx%d" % (width, height)]
+            for r in resources:
+                args += ["-xrm", r]
+            # The program's own locale is set inside, so that xterm itself stays UTF-8.
+            inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
+            shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
+            xterm_env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=xterm_env,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.window = wait_until(self._find_window, bool, 20, "the xterm window", lambda: "(none yet)")
+            self._xdotool("windowfocus", "--sync", self.window)
+        except BaseException:
+            self.close()
+            raise
+
+    def _xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=30).stdout.decode()
+
+    def _find_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.xterm.pid)], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
+        windows = found.stdout.decode().split()
+        return windows[0] if windows else None
+
+    def type(self, text):
+        self._xdotool("type", "--delay", "15", "--", text)
+
+    def keys(self, *names):
+        """X key names: Return, Home, End, Left, Escape, BackSpace."""
+        self._xdotool("key", "--delay", "15", *names)
+
+    def screen(self):
+        """The rows xterm shows, trailing blanks removed."""
+        for old in glob.glob(self.prints + "*"):
+            os.unlink(old)
+        self._xdotool("key", PRINT_KEY)
+        printed = wait_until(lambda: glob.glob(self.prints + "*"), bool, 10, "xterm's print of its screen",
+                             lambda: "(none)")
+        with open(printed[0], "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        return [r.rstrip() for r in text.split("\n")]
+
+    def wait_for(self, predicate, timeout=15.0, what="the screen"):
+        return wait_until(self.screen, predicate, timeout, what, lambda: "\n".join(self.screen()))
+
+    def wait_for_text(self, text, timeout=15.0):
+        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
+
+    def resize(self, width, height):
+        """Asks for a size in characters, as a window manager would."""
+        self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
+
+    def exit_code(self, timeout=15.0):
+        return self.record.exit_code(self.screen, timeout)
+
+    def modes(self):
+        return self.record.modes()
+
+    def close(self):
+        xterm = getattr(self, "xterm", None)
+        if xterm:
+            xterm.terminate()
+            xterm.wait(timeout=30)
+        self.server.close()
+        self.record.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
