@@ -57,7 +57,7 @@ void SnprintfScientific(benchmark::State& state) {
   char text[512];
   for (auto _ : state) {
     for (const Extended x : Corpus) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14Le", x));
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14Le", static_cast<long double>(x)));
       benchmark::ClobberMemory();
     }
   }
@@ -78,7 +78,7 @@ void SnprintfFixed(benchmark::State& state) {
   char text[512];
   for (auto _ : state) {
     for (const Extended x : Corpus) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.4Lf", x));
+      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.4Lf", static_cast<long double>(x)));
       benchmark::ClobberMemory();
     }
   }

@@ -6,6 +6,7 @@
 #include "runtime/iocheck.h"
 #include "runtime/termination.h"
 #include "solver/texts.h"
+#include "textio/extended.h"
 #include "textio/read.h"
 #include "textio/str_real.h"
 #include "textio/write.h"
@@ -18,20 +19,6 @@ double A, B, C, D, X1, X2;
 #define BODY_STEP [[gnu::always_inline]] inline
 
 namespace {
-
-// The x87 unit reports an unmasked exception of a store only at its next waiting
-// instruction; the wait right after the store places an overflow at the store itself.
-BODY_STEP double StoreDouble(Extended value) {
-  const double stored = static_cast<double>(value);
-  asm volatile("fwait" ::: "memory");
-  return stored;
-}
-
-// One rounded x87 square root.
-BODY_STEP Extended SquareRoot(Extended value) {
-  asm("fsqrt" : "+t"(value));
-  return value;
-}
 
 BODY_STEP void WriteText(std::string_view text) {
   WriteString(0, Output(), ShortString(text));

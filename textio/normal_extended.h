@@ -11,8 +11,7 @@
 #include <utility>
 
 #include "textio/extended.h"
-
-__extension__ typedef unsigned __int128 Uint128;
+#include "textio/uint128.h"
 
 // significand × 2^(exponent - 16383 - 63): a normal value (the top bit of the significand set,
 // the biased exponent from 1 to 32766) or zero ({0, 0}).

@@ -92,7 +92,9 @@ void ReadReal(TextRec& t, Extended& value) {
   }
   std::int32_t position = 0;
   value = ValReal(token, position);
-  if (position != 0) InOutRes = 106;
+  // A refill that failed has set its own result, which stands: the empty token it left
+  // is not the fault to report.
+  if (position != 0 && InOutRes == 0) InOutRes = 106;
 }
 
 void ReadEnd(TextRec& t) { CallFlush(t); }

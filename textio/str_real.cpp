@@ -4,7 +4,7 @@
 // digits of the odd cases (carries, the blank in the place of a digit, one digit more or
 // less) depend on it. A zero or normal value is converted on its significand and exponent
 // with exact integer models of those operations (normal_extended.h, tenth_chain.h,
-// tenfold_chain.h, exact_rest.h); only the scaling of a denormal or unnormal runs on the x87.
+// tenfold_chain.h, exact_rest.h); only the scaling of a denormal or unnormal runs on Extended.
 // No step calls the C library.
 #include "textio/str_real.h"
 
@@ -72,7 +72,7 @@ struct Conversion {
 
   void GetIntPart(const NormalExtended& v);
   NormalExtended ScaleIntoFirstPlace(NormalExtended v, std::int32_t f);
-  Rest ScaleIntoFirstPlaceOnTheX87(const ExtendedBits& bits, std::int32_t f);
+  Rest ScaleIntoFirstPlaceInExtended(const ExtendedBits& bits, std::int32_t f);
   void RoundAndFraction(Rest rest, std::int32_t f);
 };
 
@@ -154,9 +154,10 @@ NormalExtended Conversion::ScaleIntoFirstPlace(NormalExtended v, std::int32_t f)
   return v;
 }
 
-// The same for a denormal, pseudo-denormal or unnormal value, on the x87. The tenfolds of a
-// denormal reach the normal values; an unnormal compares unordered and is left as it is.
-Rest Conversion::ScaleIntoFirstPlaceOnTheX87(const ExtendedBits& bits, std::int32_t f) {
+// The same for a denormal, pseudo-denormal or unnormal value, in extended operations. The
+// tenfolds of a denormal reach the normal values; an unnormal compares unordered and is left
+// as it is.
+Rest Conversion::ScaleIntoFirstPlaceInExtended(const ExtendedBits& bits, std::int32_t f) {
   const Extended tenthMinusC = ExtendedOf(kind.tenthMinusC);
   Extended v = ExtendedFromBits(bits.Significand, bits.SignExponent);
   int zeros = 0;
@@ -299,7 +300,7 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
       if (cv.k == 2 && rest.value.significand != 0) rest.value = cv.ScaleIntoFirstPlace(rest.value, f);
     } else {
       if (f >= 0 && cv.P > f) cv.P = f;
-      rest = cv.ScaleIntoFirstPlaceOnTheX87(v, f);
+      rest = cv.ScaleIntoFirstPlaceInExtended(v, f);
     }
     if (cv.P >= 0) cv.RoundAndFraction(rest, f);
 

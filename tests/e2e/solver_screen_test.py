@@ -51,7 +51,9 @@ class WholeRunInScreen(unittest.TestCase):
         s.type("1 x 2")
         s.keys("Enter")
         self.assertEqual(s.exit_code(), 106)
-        rows = s.wait_for(lambda rows: len(rows) > 5 and rows[5] == "", what="the report")
+        # The report's last address line, then its empty line: the whole report is shown.
+        rows = s.wait_for(lambda rows: len(rows) > 5 and rows[4].startswith("  $") and rows[5] == "",
+                          what="the report")
         self.assertRegex(rows[2], r"^Runtime error 106 at \$[0-9A-F]{8}$")
         before, after = s.modes()
         self.assertEqual(after, before)

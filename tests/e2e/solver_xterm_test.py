@@ -68,7 +68,8 @@ class WholeRunInXterm(unittest.TestCase):
         x.type("1 х 2")
         x.keys("Return")
         self.assertEqual(x.exit_code(), 106)
-        rows = x.screen()
+        # The terminal may show the report only after the program's end.
+        rows = x.wait_for(lambda rows: len(rows) > 2 and rows[2].startswith("Runtime error"), what="the report")
         self.assertEqual(rows[:2], [PROMPT, "1 х 2"])
         self.assertRegex(rows[2], r"^Runtime error 106 at \$[0-9A-F]{8}$")
 

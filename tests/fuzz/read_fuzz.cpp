@@ -123,7 +123,7 @@ void CheckReadReal(TextRec& t, const ChunkFeeder& feeder) {
   Require(InOutRes == expected.result);
   Require(overflow == expected.overflow);
   if (InOutRes == 106) Require(SameBits(value, 0));
-  if (!overflow) Require(std::isfinite(value) && SameBits(value, expected.value));
+  if (!overflow) Require(std::isfinite(static_cast<long double>(value)) && SameBits(value, expected.value));
 }
 
 void CheckReadLineEnd(TextRec& t, const ChunkFeeder& feeder) {

@@ -19,7 +19,7 @@ TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
   ASSERT_EQ(report.Trace.size(), 3u) << run.Out;
   EXPECT_EQ(report.Trace[0], report.Address);
   // The exit procedure of the scenario finds no exception flag left from the fault.
-  EXPECT_EQ(run.Err, "fpu flags 0000\r\nprobe module finalised\r\n");
+  EXPECT_EQ(run.Err, "fpu flags 00 00\r\nprobe module finalised\r\n");
   if (!HaveAddr2Line()) return;
   // A fault is placed at its instruction itself, not after a call.
   EXPECT_NE(FunctionAt(report.Address).find(c.Function), std::string::npos) << FunctionAt(report.Address);
@@ -28,9 +28,11 @@ TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
 // The extended arithmetic's faults, raised by the x87 or by the software type, and the
 // processor's access violation and illegal instruction.
 INSTANTIATE_TEST_SUITE_P(Faults, Fault,
-                         testing::Values(FaultCase{"x87overflow", 205, "X87Overflow"},
-                                         FaultCase{"x87divzero", 200, "X87DivideByZero"},
-                                         FaultCase{"x87zerobyzero", 207, "X87ZeroByZero"},
+                         testing::Values(FaultCase{"extendedoverflow", 205, "ExtendedProductOverflow"},
+                                         FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
+                                         FaultCase{"extendeddivzero", 200, "ExtendedDivideByZero"},
+                                         FaultCase{"extendedsqrt", 207, "ExtendedSquareRootOfMinusOne"},
+                                         FaultCase{"extendedzerobyzero", 207, "ExtendedZeroByZero"},
                                          FaultCase{"null", 216, "NullRead"},
                                          FaultCase{"illegal", 216, "IllegalInstruction"}));
 

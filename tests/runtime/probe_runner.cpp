@@ -148,12 +148,16 @@ ParsedReport ParseReport(const std::string& output) {
 bool HaveAddr2Line() { return *Addr2Line != '\0' && access(Addr2Line, X_OK) == 0; }
 
 std::string FunctionAt(const std::string& address) {
-  const std::string command = std::string("'") + Addr2Line + "' -f -C -e '" + ProbePath + "' 0x" + address;
+  // With inlined code at the address, -i lists the inlined functions first, each followed by
+  // its source line; the last function of the list is the one whose code holds the address.
+  const std::string command = std::string("'") + Addr2Line + "' -f -i -C -e '" + ProbePath + "' 0x" + address;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   std::array<char, 512> line{};
   std::string function;
-  if (std::fgets(line.data(), line.size(), pipe) != nullptr) function = line.data();
+  for (bool isFunction = true; std::fgets(line.data(), line.size(), pipe) != nullptr; isFunction = !isFunction) {
+    if (isFunction) function = line.data();
+  }
   pclose(pipe);
   while (!function.empty() && (function.back() == '\n' || function.back() == '\r')) function.pop_back();
   return function == "??" ? std::string() : function;

@@ -19,8 +19,8 @@ std::string X87Digits(Extended v, int steps) {
   std::string digits;
   volatile Extended ten = 10;
   for (int i = 0; i < steps; ++i) {
-    v = v > 1 ? (v - std::trunc(v)) * ten : v * ten;
-    digits += static_cast<char>('0' + static_cast<int>(std::trunc(v)));
+    v = v > 1 ? (v - Truncated(v)) * ten : v * ten;
+    digits += static_cast<char>('0' + static_cast<std::int64_t>(v));
   }
   return digits;
 }

@@ -2,6 +2,7 @@
 // model's terms, and a readable form of either for the messages.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -19,6 +20,38 @@ inline std::string Describe(const NormalExtended& u) {
 }
 
 inline std::string Describe(Extended x) { return Describe(ModelOf(x)); }
+
+// The neighbour of an extended value one unit of the last place nearer zero (zero stays),
+// and farther from zero, in the x87's encodings (a denormal that grows to 2^-16382 takes the
+// exponent 1).
+inline Extended TowardZero(Extended x) {
+  ExtendedBits b = BitsOf(x);
+  const unsigned exponent = b.SignExponent & 0x7FFFu;
+  if (b.Significand == 0 && exponent == 0) return x;
+  if (b.Significand == 0x8000000000000000 && exponent > 1) {
+    b.Significand = 0xFFFFFFFFFFFFFFFF;
+    --b.SignExponent;
+  } else {
+    if (b.Significand == 0x8000000000000000 && exponent == 1) --b.SignExponent;
+    --b.Significand;
+  }
+  return ExtendedFromBits(b.Significand, b.SignExponent);
+}
+
+inline Extended AwayFromZero(Extended x) {
+  ExtendedBits b = BitsOf(x);
+  if (++b.Significand == 0) {
+    b.Significand = 0x8000000000000000;
+    ++b.SignExponent;
+  } else if (b.Significand == 0x8000000000000000 && (b.SignExponent & 0x7FFF) == 0) {
+    ++b.SignExponent;
+  }
+  return ExtendedFromBits(b.Significand, b.SignExponent);
+}
+
+// int(x), the extended value truncated toward zero, through long double, which holds every
+// extended value exactly.
+inline Extended Truncated(Extended x) { return Extended(std::trunc(static_cast<long double>(x))); }
 
 // So that the tests compare model values directly and print them only when they differ.
 inline bool operator==(const NormalExtended& a, const NormalExtended& b) {

@@ -69,10 +69,10 @@ TEST(NormalExtendedTest, FractionAndWholePartAreTheExtendedOnes) {
   for (int i = 0; i < 2000000; ++i) {
     const NormalExtended u{RandomSignificand(random), 16383 - 70 + static_cast<int>(random() % 140)};
     const Extended x = ExtendedOf(u);
-    const Extended whole = std::trunc(x);
+    const Extended whole = Truncated(x);
     ASSERT_EQ((FractionOf(u)), ModelOf(x - whole)) << Describe(u);
     if (x < 0x1p64L) {
-      ASSERT_EQ(WholePart(u), static_cast<std::uint64_t>(whole)) << Describe(u);
+      ASSERT_EQ(WholePart(u), static_cast<std::uint64_t>(static_cast<long double>(whole))) << Describe(u);
     }
   }
   EXPECT_EQ((FractionOf({0x8000000000000000, 16383})), ZeroExtended);  // 1
@@ -85,7 +85,7 @@ TEST(NormalExtendedTest, NormalisedKeepsTheValue) {
     const std::uint64_t significand = random() >> (random() % 64);
     const int exponent = 16000 + static_cast<int>(random() % 100);
     const NormalExtended u = Normalised(significand, exponent);
-    ASSERT_EQ(ExtendedOf(u), std::ldexp(static_cast<Extended>(significand), exponent - 16383 - 63));
+    ASSERT_EQ(ExtendedOf(u), Extended(std::ldexp(static_cast<long double>(significand), exponent - 16383 - 63)));
     if (significand != 0) {
       ASSERT_NE(u.significand >> 63, 0u);
     }

@@ -2,6 +2,7 @@
 // millions of doubles and extended values, in every type code and in several widths and
 // decimals, the edges of the integer phase, of the scaling and of the rounding included.
 #include "str_real_reference.h"
+#include "model_support.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
         const Form& form = Forms[random() % std::size(Forms)];
         ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)), "");
       }
-      below = std::nextafter(below, 0.0L);
-      above = std::nextafter(above, std::numeric_limits<Extended>::infinity());
+      below = TowardZero(below);
+      above = AwayFromZero(above);
     }
   }
 }
@@ -174,8 +175,8 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
 TEST(StrRealReferenceTest, IntegersAndValuesJustBelowThem) {
   std::mt19937_64 random(107);
   for (int i = 0; i < 200000; ++i) {
-    const Extended whole = std::floor(std::ldexp(static_cast<Extended>(random()), -static_cast<int>(random() % 64)));
-    for (const Extended x : {whole, std::nextafter(whole, 0.0L), std::nextafter(std::nextafter(whole, 0.0L), 0.0L)}) {
+    const Extended whole = Truncated(std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 64)));
+    for (const Extended x : {whole, TowardZero(whole), TowardZero(TowardZero(whole))}) {
       ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
       ASSERT_EQ(Compare(x, 2, 4, RealDouble), "");
       const Form& form = Forms[random() % std::size(Forms)];

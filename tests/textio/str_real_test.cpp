@@ -246,13 +246,13 @@ TEST(StrRealTest, ConvertsWithTheRunTimeTrapsUnmasked) {
       ExtendedFromBits(0x8000000000000000, 0x0000),  // pseudo-denormal
       PlusInfinity, -PlusInfinity, QuietNaN, std::numeric_limits<Extended>::signaling_NaN(),
   };
-  std::uint16_t savedControl;
+  const std::uint16_t savedControl = ExtendedControl();
   std::uint32_t savedMxcsr;
-  asm volatile("fnstcw %0" : "=m"(savedControl));
   asm volatile("stmxcsr %0" : "=m"(savedMxcsr));
-  const std::uint16_t control = 0x1332;
   const std::uint32_t mxcsr = 0x1900;
-  asm volatile("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(control), "m"(mxcsr));
+  ClearExtendedExceptions();
+  LoadExtendedControl(0x1332);
+  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
   int longest = 0;
   for (const Extended x : values) {
     for (std::int32_t realType = RealSingle; realType <= RealFloat128; ++realType) {
@@ -261,7 +261,9 @@ TEST(StrRealTest, ConvertsWithTheRunTimeTrapsUnmasked) {
       }
     }
   }
-  asm volatile("fnclex\n\tfldcw %0\n\tldmxcsr %1" : : "m"(savedControl), "m"(savedMxcsr));
+  ClearExtendedExceptions();
+  LoadExtendedControl(savedControl);
+  asm volatile("ldmxcsr %0" : : "m"(savedMxcsr));
   EXPECT_EQ(longest, 255);
 }
 

@@ -2,7 +2,6 @@
 // overflow that only the scaling can raise.
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "model_support.h"
 #include "textio/val_real.h"
 
 namespace {
@@ -94,7 +94,7 @@ TEST(ValRealTest, TenToTheThirtyIsOneUnitBelowTheNearestExtended) {
   EXPECT_EQ(bits.Significand, 0xC9F2C9CD04674EDEu);
   // value = significand × 2^36: biased exponent 16383 + 63 + 36.
   EXPECT_EQ(bits.SignExponent, 16383 + 63 + 36);
-  EXPECT_TRUE(SameBits(value, std::nextafter(std::strtold("1e30", nullptr), 0.0L)));
+  EXPECT_TRUE(SameBits(value, TowardZero(std::strtold("1e30", nullptr))));
 }
 
 TEST(ValRealTest, DoubleRoundingIsVisibleInTheStoredValue) {
@@ -142,21 +142,22 @@ TEST(ValRealTest, LargePowersOfTenStayWithinTheErrorOfTheirRoundedProducts) {
   for (const auto& c : cases) {
     const Extended value = Convert(c.token);
     const Extended nearest = std::strtold(c.token, nullptr);
-    ASSERT_TRUE(std::isfinite(value)) << c.token;
-    EXPECT_LE(std::fabs(value - nearest) / nearest, (c.products + 2) * 0x1p-64L) << c.token;
+    ASSERT_TRUE(std::isfinite(static_cast<long double>(value))) << c.token;
+    EXPECT_LE(std::fabs(static_cast<long double>(value - nearest)) / static_cast<long double>(nearest), (c.products + 2) * 0x1p-64L)
+        << c.token;
   }
 }
 
 class OverflowFlag : public ::testing::Test {
  protected:
   // Converts with every exception masked, as a test process runs, and tells whether the
-  // x87 arithmetic raised the overflow flag.
+  // extended arithmetic raised the overflow flag.
   static bool Overflows(const std::string& token, std::int32_t* position = nullptr) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearExtendedExceptions();
     std::int32_t p = -1;
     last_ = ValReal(ShortString(token), p);
-    const bool raised = std::fetestexcept(FE_OVERFLOW) != 0;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    const bool raised = (ExtendedExceptions() & ExtendedOverflow) != 0;
+    ClearExtendedExceptions();
     if (position != nullptr) *position = p;
     return raised;
   }
@@ -189,17 +190,17 @@ TEST_F(OverflowFlag, ExponentDigitsBeyond32BitsDoNotWrapAround) {
     EXPECT_TRUE(Overflows(token)) << token;
   }
   EXPECT_TRUE(Overflows("2e99999999999"));
-  EXPECT_TRUE(std::isinf(last_) && last_ > 0);
+  EXPECT_TRUE(std::isinf(static_cast<long double>(last_)) && last_ > 0);
   EXPECT_TRUE(Overflows("-2e99999999999"));
-  EXPECT_TRUE(std::isinf(last_) && last_ < 0);
+  EXPECT_TRUE(std::isinf(static_cast<long double>(last_)) && last_ < 0);
   EXPECT_TRUE(Overflows("2e-99999999999"));
   EXPECT_TRUE(SameBits(last_, 0));
 }
 
 // The run-time's floating-point setting: overflow, zero divide and invalid operation trap.
 void LoadStartUpControlWord() {
-  const std::uint16_t controlWord = 0x1332;
-  asm volatile("fnclex\n\tfldcw %0" : : "m"(controlWord));
+  ClearExtendedExceptions();
+  LoadExtendedControl(0x1332);
 }
 
 void ConvertUnderTraps(const char* token) {

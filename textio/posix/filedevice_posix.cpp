@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "textio/filedevice.h"
+#include "textio/posix/descriptor_io.h"
 
 namespace {
 void FailWith(int error) {
@@ -16,9 +17,10 @@ void FailWith(int error) {
 }  // namespace
 
 THandle SysGetStdHandle(int which) {
-  // A write to a closed pipe must fail with EPIPE and reach the channel as an I/O
-  // result, not end the process with SIGPIPE.
+  // A write to a closed pipe (EPIPE) or past the file-size limit (EFBIG) must fail and
+  // reach the channel as an I/O result, not end the process with SIGPIPE or SIGXFSZ.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   return which;
 }
 
@@ -28,32 +30,15 @@ bool Do_IsDevice(THandle handle) {
 }
 
 std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
-  for (;;) {
-    const ssize_t n = read(static_cast<int>(handle), address, static_cast<std::size_t>(count));
-    if (n >= 0) return static_cast<std::int32_t>(n);
-    if (errno == EINTR) continue;
-    // A terminal that has hung up reads as the end of input, like a pipe whose writer left.
-    if (errno == EIO) return 0;
-    FailWith(errno);
-    return 0;
-  }
+  const Transfer t = ReadSome(static_cast<int>(handle), address, static_cast<std::size_t>(count));
+  if (t.Error != 0) FailWith(t.Error);
+  return static_cast<std::int32_t>(t.Done);
 }
 
 std::int32_t Do_Write(THandle handle, const void* address, std::int32_t count) {
-  // A blocking write may be cut short by a signal: carry on until all is out or it fails.
-  std::int32_t done = 0;
-  const auto* bytes = static_cast<const unsigned char*>(address);
-  while (done < count) {
-    const ssize_t n = write(static_cast<int>(handle), bytes + done, static_cast<std::size_t>(count - done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailWith(errno);
-      break;
-    }
-    if (n == 0) break;
-    done += static_cast<std::int32_t>(n);
-  }
-  return done;
+  const Transfer t = WriteAll(static_cast<int>(handle), address, static_cast<std::size_t>(count));
+  if (t.Error != 0) FailWith(t.Error);
+  return static_cast<std::int32_t>(t.Done);
 }
 
 void Do_Close(THandle handle) {

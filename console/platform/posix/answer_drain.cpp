@@ -5,6 +5,7 @@
 
 #include "console/platform/posix/posix_io.h"
 #include "console/platform/terminal/csi_fields.h"
+#include "textio/posix/descriptor_io.h"
 
 namespace {
 constexpr unsigned char Esc = 0x1B;
@@ -21,7 +22,7 @@ void DrainUntilAnswered(int fd, int answers, int limitMs) {
     if (state == InputState::Ended) return;
     if (state == InputState::Nothing) continue;
     unsigned char bytes[256];
-    const std::size_t n = ReadSome(fd, bytes, sizeof bytes);
+    const std::size_t n = ReadSome(fd, bytes, sizeof bytes).Done;
     if (n == 0) return;
     for (std::size_t i = 0; i < n; ++i) {
       const unsigned char byte = bytes[i];

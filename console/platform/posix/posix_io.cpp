@@ -1,38 +1,19 @@
-// write, poll, read and the clock, with their interruptions handled.
+// poll through the system-call table, the clock and the sleep.
 #include "console/platform/posix/posix_io.h"
 
-#include <poll.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 
-bool WriteAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t written = write(fd, data, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    n -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
+#include "textio/posix/posix_calls.h"
 
 InputState WaitForInput(int fd, int timeoutMs) {
   pollfd p{fd, POLLIN, 0};
-  const int r = poll(&p, 1, timeoutMs);
+  const int r = Posix.Poll(&p, 1, timeoutMs);
   if (r < 0) return errno == EINTR ? InputState::Nothing : InputState::Ended;
   if (r == 0) return InputState::Nothing;
   if (p.revents & POLLIN) return InputState::Ready;
   return InputState::Ended;  // POLLHUP, POLLERR or POLLNVAL without data
-}
-
-std::size_t ReadSome(int fd, unsigned char* data, std::size_t n) {
-  for (;;) {
-    const ssize_t r = read(fd, data, n);
-    if (r < 0 && errno == EINTR) continue;
-    return r > 0 ? static_cast<std::size_t>(r) : 0;
-  }
 }
 
 std::int64_t MonotonicMs() {

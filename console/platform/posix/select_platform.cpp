@@ -1,6 +1,5 @@
 // The backend for what standard input and output are: the screen side follows standard
 // output, the keyboard side standard input, each on its own.
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,28 +8,18 @@
 #include "console/platform/console_platform.h"
 #include "console/platform/posix/exit_restore.h"
 #include "console/platform/posix/no_keyboard.h"
-#include "console/platform/posix/posix_io.h"
+#include "console/platform/posix/output_sinks.h"
 #include "console/platform/posix/terminal_keyboard.h"
 #include "console/platform/posix/terminal_modes.h"
-#include "console/platform/terminal/terminal_screen.h"
 #include "console/platform/stream_screen.h"
+#include "console/platform/terminal/terminal_screen.h"
 #include "console/platform/text_code_pages.h"
-#include "textio/inoutres.h"
+#include "textio/posix/posix_calls.h"
 
 namespace {
 constexpr int InputFd = 0, OutputFd = 1;
 constexpr int CursorQueryTimeoutMs = 200;
 constexpr int FallbackWidth = 80, FallbackHeight = 24;
-
-// Text that cannot reach a redirected output (a closed pipe, a full disk) is a failed
-// write, as on the file device: the next I/O check stops the program with 101, instead
-// of a run that ends with 0 as if everything had been written.
-void WriteToOutput(const char* data, std::size_t n) {
-  if (!WriteAll(OutputFd, data, n)) InOutRes = 101;
-}
-
-// The terminal shows what reaches it; a write it refuses leaves nothing to report.
-void WriteToTerminal(const char* data, std::size_t n) { WriteAll(OutputFd, data, n); }
 
 bool SameTerminal(int a, int b) {
   struct stat sa {}, sb {};
@@ -50,7 +39,7 @@ std::optional<CellPosition> AskCursor(TerminalKeyboard* keyboard) {
 ScreenSide& MakeScreen(TerminalKeyboard* keyboard) {
   if (!isatty(OutputFd)) return *new StreamScreen(WriteToOutput);
   winsize size{};
-  const bool known = ioctl(OutputFd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  const bool known = Posix.GetWindowSize(OutputFd, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
   return *new TerminalScreen(WriteToTerminal, width, height, AskCursor(keyboard));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/platform/posix/posix_io.h"
+#include "textio/posix/descriptor_io.h"
 
 namespace {
 constexpr char CursorPositionRequest[] = "\x1b[6n";
@@ -63,7 +64,7 @@ void TerminalKeyboard::TakeInput() {
   for (;;) {
     const InputState state = WaitForInput(fd_, 0);
     if (state == InputState::Nothing) break;
-    const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes) : 0;
+    const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes).Done : 0;
     if (n == 0) HangUp();
     for (std::size_t i = 0; i < n; ++i) decoder_.Push(bytes[i]);
     escapeDeadline_ = MonotonicMs() + EscapeWaitMs;

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include "console/platform/posix/answer_drain.h"
-#include "console/platform/posix/posix_io.h"
+#include "textio/posix/descriptor_io.h"
+#include "textio/posix/posix_calls.h"
 
 namespace {
 // DECKPAM and DECCKM set, then reset.
@@ -18,14 +19,14 @@ constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
 void TerminalModes::Enter() {
-  if (tcgetattr(fd_, &saved_) != 0) return;
+  if (Posix.GetAttributes(fd_, &saved_) != 0) return;
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;
+  if (Posix.SetAttributes(fd_, TCSANOW, &raw) != 0) return;
   entered_ = 1;
   WriteAll(fd_, KeypadApplication, sizeof KeypadApplication - 1);
   if (protocol_) PushProtocol();
@@ -41,7 +42,7 @@ void TerminalModes::Restore() {
   if (answersDue_ > 0) DrainUntilAnswered(fd_, answersDue_, AnswerWaitMs);
   answersDue_ = 0;
   WriteAll(fd_, KeypadNormal, sizeof KeypadNormal - 1);
-  tcsetattr(fd_, TCSADRAIN, &saved_);
+  Posix.SetAttributes(fd_, TCSADRAIN, &saved_);
 }
 
 void TerminalModes::AnswersTaken(int count) {

@@ -1,5 +1,6 @@
-// The run-time on processors without the x87 (aarch64, riscv64): the floating-point unit
-// keeps its defaults, and no fault is a prefetch.
+// The run-time on processors without the x87 (aarch64, riscv64): the software extended
+// type takes the control word, the processor's floating-point unit keeps its defaults, and
+// no fault is a prefetch.
 #include <gtest/gtest.h>
 
 #include "runtime/is_prefetch.h"
@@ -7,11 +8,11 @@
 
 namespace {
 
-TEST(StartUp, FloatingPointControlKeepsItsDefaults) {
+TEST(StartUp, ExtendedControlIsLoadedAndTheProcessorUnitKeepsItsDefaults) {
   const ProbeRun run = RunProbe("fpmodes");
   EXPECT_EQ(ExitCodeOf(run), 0);
-  // To nearest, no exception enabled, no flush to zero; no flag raised by start-up.
-  EXPECT_EQ(run.Out, "fp control 00000000");
+  // The processor's own unit: to nearest, no exception enabled, no flush to zero, no flag.
+  EXPECT_EQ(run.Out, "cw=1332 fp control=00000000");
 }
 
 TEST(IsPrefetchNoX87, NoFaultIsAPrefetch) {

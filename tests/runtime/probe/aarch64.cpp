@@ -5,7 +5,7 @@
 #include "tests/runtime/probe/probe.h"
 #include "textio/write.h"
 
-std::uint32_t PendingFloatingPointFlags() {
+std::uint32_t ProcessorFloatingPointFlags() {
   std::uint64_t status = 0;
   asm volatile("mrs %0, fpsr" : "=r"(status));
   return static_cast<std::uint32_t>(status & 0x9F);  // the cumulative exception flags
@@ -18,18 +18,17 @@ PROBE_STEP void IllegalInstruction() {
   asm volatile("udf #0" ::: "memory");
 }
 
-void FloatingPointModes() {
-  std::uint64_t control = 0;
-  asm volatile("mrs %0, fpcr" : "=r"(control));
-  Say(StdOut(), "fp control ");
-  SayHex(StdOut(), static_cast<std::uint32_t>(control), 8);
-}
-
 const Scenario Scenarios[] = {
     {"illegal", IllegalInstruction},
-    {"fpmodes", FloatingPointModes},
 };
 
 }  // namespace
+
+void WriteProcessorFloatingPointModes() {
+  std::uint64_t control = 0;
+  asm volatile("mrs %0, fpcr" : "=r"(control));
+  Say(StdOut(), " fp control=");
+  SayHex(StdOut(), static_cast<std::uint32_t>(control), 8);
+}
 
 std::span<const Scenario> ProcessorScenarios() { return Scenarios; }

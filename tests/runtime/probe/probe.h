@@ -20,12 +20,15 @@ void SayLine(TextRec& t, std::string_view text);
 void SayHex(TextRec& t, std::uint32_t value, int digits);
 
 // Termination after a fault must find no floating-point exception flag pending: an exit
-// procedure writes "fpu flags " and the pending flags in hexadecimal, 0000 for none.
+// procedure writes "fpu flags ", the extended arithmetic's flags and the processor's own,
+// each as two hexadecimal digits, "00 00" for none.
 void WatchFloatingPointFlags();
 
-// The processor's floating-point exception flags that are set, as one value.
-std::uint32_t PendingFloatingPointFlags();
-
-// The processor's own scenarios: at least "illegal" (an illegal instruction in
-// IllegalInstruction) and "fpmodes" (the floating-point modes after start-up).
+// The processor's own part (probe/<processor>.cpp):
+// the exception flags of the processor's floating-point unit (beside the extended
+// arithmetic) that are set;
+std::uint32_t ProcessorFloatingPointFlags();
+// its modes after start-up, written to StdOut after the extended control word;
+void WriteProcessorFloatingPointModes();
+// its own scenarios, among them "illegal", an illegal instruction in IllegalInstruction.
 std::span<const Scenario> ProcessorScenarios();

@@ -38,7 +38,9 @@ std::string_view ScenarioName() { return ArgC > 1 ? std::string_view(ArgV[1]) : 
 
 void WriteFloatingPointFlags() {
   Say(StdErr(), "fpu flags ");
-  SayHex(StdErr(), PendingFloatingPointFlags(), 4);
+  SayHex(StdErr(), ExtendedExceptions() & 0x3Fu, 2);
+  Say(StdErr(), " ");
+  SayHex(StdErr(), ProcessorFloatingPointFlags(), 2);
   WriteLineEnd(StdErr());
 }
 
@@ -77,21 +79,36 @@ void PendingIo1000() { InOutRes = 1000; }
 PROBE_STEP void RaiseRunError() { RunError(201); }
 PROBE_STEP void RaiseHandleError() { HandleError(204); }
 
-PROBE_STEP void X87Overflow() {
+PROBE_STEP void ExtendedProductOverflow() {
   WatchFloatingPointFlags();
   volatile Extended big = 1e4000L;
   volatile Extended product = big * big;
   (void)product;
 }
 
-PROBE_STEP void X87DivideByZero() {
+// The solver's way of storing into a double, which reports the store's overflow at the store.
+PROBE_STEP void DoubleStoreOverflow() {
+  WatchFloatingPointFlags();
+  volatile Extended big = 1e4000L;
+  volatile double stored = StoreDouble(big);
+  (void)stored;
+}
+
+PROBE_STEP void ExtendedDivideByZero() {
   WatchFloatingPointFlags();
   volatile Extended one = 1, zero = 0;
   volatile Extended quotient = one / zero;
   (void)quotient;
 }
 
-PROBE_STEP void X87ZeroByZero() {
+PROBE_STEP void ExtendedSquareRootOfMinusOne() {
+  WatchFloatingPointFlags();
+  volatile Extended minusOne = -1;
+  volatile Extended root = SquareRoot(minusOne);
+  (void)root;
+}
+
+PROBE_STEP void ExtendedZeroByZero() {
   WatchFloatingPointFlags();
   volatile Extended zero = 0;
   volatile Extended quotient = zero / zero;
@@ -147,6 +164,13 @@ void RecordsFull() {
 
 void SentSignal() { raise(SIGFPE); }
 
+// The extended arithmetic's control word, then the processor's own unit.
+void FloatingPointModes() {
+  Say(StdOut(), "cw=");
+  SayHex(StdOut(), ExtendedControl(), 4);
+  WriteProcessorFloatingPointModes();
+}
+
 void (*PreviousExitProc)() = nullptr;
 
 void FirstExitProc() { SayLine(StdErr(), "exit proc 1"); }
@@ -190,15 +214,18 @@ const Scenario Scenarios[] = {
     {"io1000", PendingIo1000},
     {"runerror", RaiseRunError},
     {"handleerror", RaiseHandleError},
-    {"x87overflow", X87Overflow},
-    {"x87divzero", X87DivideByZero},
-    {"x87zerobyzero", X87ZeroByZero},
+    {"extendedoverflow", ExtendedProductOverflow},
+    {"doublestore", DoubleStoreOverflow},
+    {"extendeddivzero", ExtendedDivideByZero},
+    {"extendedsqrt", ExtendedSquareRootOfMinusOne},
+    {"extendedzerobyzero", ExtendedZeroByZero},
     {"null", NullRead},
     {"leafnull", LeafNullRead},
     {"deep", DeepChain},
     {"stackoverflow", StackOverflow},
     {"recordsfull", RecordsFull},
     {"sentsignal", SentSignal},
+    {"fpmodes", FloatingPointModes},
     {"exitprocs", ExitProcedures},
     {"brokenframe", BrokenFrameChain},
 };

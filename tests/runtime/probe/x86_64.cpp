@@ -1,39 +1,30 @@
-// The probe's x86-64 part: faults of x87, SSE and integer instructions written out, the
-// SSE trial, and the x87 and SSE modes after start-up.
+// The probe's x86-64 part: faults of SSE and integer instructions written out, the SSE
+// trial, and the SSE modes after start-up.
 #include <cstdint>
 
 #include "runtime/processor_features.h"
 #include "tests/runtime/probe/probe.h"
-#include "textio/extended.h"
 #include "textio/write.h"
-
-std::uint32_t PendingFloatingPointFlags() {
-  std::uint16_t status = 0;
-  std::uint32_t sseStatus = 0;
-  asm volatile("fnstsw %0" : "=m"(status));
-  asm volatile("stmxcsr %0" : "=m"(sseStatus));
-  return (sseStatus & 0x3Fu) << 8 | (status & 0x3Fu);
-}
 
 namespace {
 
-// The solver's way of storing into a double: the wait reports the store's overflow.
-PROBE_STEP void DoubleStoreOverflow() {
-  WatchFloatingPointFlags();
-  volatile Extended big = 1e4000L;
-  volatile double stored = static_cast<double>(big);
-  asm volatile("fwait" ::: "memory");
-  (void)stored;
+std::uint32_t SseControlAndStatus() {
+  std::uint32_t value = 0;
+  asm volatile("stmxcsr %0" : "=m"(value));
+  return value;
 }
 
-PROBE_STEP void X87SquareRootOfMinusOne() {
-  WatchFloatingPointFlags();
-  volatile Extended minusOne = -1;
-  Extended value = minusOne;
-  asm("fsqrt" : "+t"(value));
-  volatile Extended root = value;
-  (void)root;
+}  // namespace
+
+std::uint32_t ProcessorFloatingPointFlags() { return SseControlAndStatus() & 0x3Fu; }
+
+void WriteProcessorFloatingPointModes() {
+  Say(StdOut(), " mxcsr=");
+  SayHex(StdOut(), SseControlAndStatus(), 4);
+  Say(StdOut(), Has_SSE_Support ? " sse" : " nosse");
 }
+
+namespace {
 
 // The faulting instructions of these are written out, so that no compiler check steps in
 // before the processor; the volatile results give each function a stack frame.
@@ -68,23 +59,11 @@ void RefusedSseTrial() {
   Say(StdOut(), OS_Supports_SSE ? "trial passed" : "trial refused");
 }
 
-void FloatingPointModes() {
-  std::uint16_t controlWord = 0;
-  std::uint32_t sseControl = 0;
-  asm volatile("fnstcw %0" : "=m"(controlWord));
-  asm volatile("stmxcsr %0" : "=m"(sseControl));
-  Say(StdOut(), "cw=");
-  SayHex(StdOut(), controlWord, 4);
-  Say(StdOut(), " mxcsr=");
-  SayHex(StdOut(), sseControl, 4);
-  Say(StdOut(), Has_SSE_Support ? " sse" : " nosse");
-}
-
 const Scenario Scenarios[] = {
-    {"doublestore", DoubleStoreOverflow}, {"x87sqrt", X87SquareRootOfMinusOne},
-    {"intdivzero", IntegerDivideByZero},  {"sseoverflow", SseOverflow},
-    {"illegal", IllegalInstruction},      {"ssetrial", RefusedSseTrial},
-    {"fpmodes", FloatingPointModes},
+    {"intdivzero", IntegerDivideByZero},
+    {"sseoverflow", SseOverflow},
+    {"illegal", IllegalInstruction},
+    {"ssetrial", RefusedSseTrial},
 };
 
 }  // namespace

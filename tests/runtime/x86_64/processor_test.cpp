@@ -1,5 +1,5 @@
-// The x86-64 run-time: x87, SSE and integer faults, the prefetch test, the SSE trial, and
-// the x87 and SSE modes after start-up.
+// The x86-64 run-time: SSE and integer faults, the prefetch test, the SSE trial, and the
+// floating-point modes after start-up.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,12 +12,10 @@
 
 namespace {
 
-// The x87 store into a double and its square root, an SSE overflow and the integer division.
-INSTANTIATE_TEST_SUITE_P(X87AndSse, Fault,
-                         testing::Values(FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
-                                         FaultCase{"sseoverflow", 205, "SseOverflow"},
-                                         FaultCase{"intdivzero", 200, "IntegerDivideByZero"},
-                                         FaultCase{"x87sqrt", 207, "X87SquareRootOfMinusOne"}));
+// An SSE overflow and the integer division.
+INSTANTIATE_TEST_SUITE_P(SseAndInteger, Fault,
+                         testing::Values(FaultCase{"sseoverflow", 205, "SseOverflow"},
+                                         FaultCase{"intdivzero", 200, "IntegerDivideByZero"}));
 
 struct PrefetchCase {
   std::vector<unsigned char> Bytes;
