@@ -4,12 +4,27 @@
 #include "console/platform/character_set.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 
 #include "console/platform/posix/locale_character_set.h"
 
 namespace {
+
+// Under an emulator only the sets built into the target's C library are known: its iconv
+// modules are not installed on the machine that runs it. The cases of a set that iconv
+// cannot open there run on the processor itself.
+bool MissingUnderTheEmulator(const char* set) {
+#if defined(QUADRATIC_EMULATED)
+  const iconv_t conversion = iconv_open(set, "UTF-8");
+  if (conversion == reinterpret_cast<iconv_t>(-1)) return true;
+  iconv_close(conversion);
+#endif
+  static_cast<void>(set);
+  return false;
+}
+
 struct Shown {
   const char* Set;
   unsigned char Byte;
@@ -36,6 +51,7 @@ const Shown ShownCases[] = {
 
 TEST(CharacterSet, EachByteShowsItsCharacterOrAQuestionMark) {
   for (const Shown& c : ShownCases) {
+    if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     EXPECT_EQ(std::string(set.Shows(c.Byte)), c.Bytes) << c.Set << " byte " << int(c.Byte);
   }
@@ -95,6 +111,7 @@ const TypedCase TypedCases[] = {
 
 TEST(CharacterSet, TypedBytesBackToTheCodePage) {
   for (const TypedCase& c : TypedCases) {
+    if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     unsigned char cp866 = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.Bytes.data());
