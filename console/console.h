@@ -1,6 +1,10 @@
-// The console device: start-up of the console module.
+// The console device: start-up and finalisation of the console module.
 #pragma once
 
 // The console module's initialisation: takes the window, binds Output to the console
 // writer and, when standard input is a terminal, Input to the line reader.
 void ConsoleStartup();
+// The console module's finalisation, which termination runs before a run-time error
+// report: writes out the drawing the screen side still holds, so that the report comes
+// after it, and stops the program with the I/O result should that fail.
+void ConsoleFinish();

@@ -6,7 +6,7 @@
 namespace {
 const ModuleProcs ProgramModules[] = {
     {CoreStartup, nullptr},
-    {ConsoleStartup, nullptr},
+    {ConsoleStartup, ConsoleFinish},
 };
 }  // namespace
 

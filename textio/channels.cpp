@@ -91,8 +91,7 @@ void OpenStdIO(TextRec& t, std::int32_t mode, THandle handle) {
     t.InOutFunc = FileReadFunc;
   } else {
     t.InOutFunc = FileWriteFunc;
-    // A character device gets every line at once; files and pipes only when the buffer fills.
-    if (Do_IsDevice(handle)) t.FlushFunc = FileWriteFunc;
+    t.FlushFunc = FileFlushFunc;
   }
 }
 

@@ -1,3 +1,4 @@
+// Short strings: every operation keeps to 255 bytes.
 #include "textio/shortstring.h"
 
 #include <algorithm>
@@ -39,15 +40,6 @@ void ShortString::Delete(int pos, int count) {
   count = std::min(count, length_ - pos + 1);
   std::memmove(chars_ + pos - 1, chars_ + pos - 1 + count, static_cast<std::size_t>(length_ - (pos - 1) - count));
   length_ = static_cast<std::uint8_t>(length_ - count);
-}
-
-ShortString ShortString::Copy(int start, int count) const {
-  ShortString out;
-  start = std::max(start, 1);
-  if (start > length_ || count <= 0) return out;
-  count = std::min(count, length_ - start + 1);
-  out.Append(std::string_view(reinterpret_cast<const char*>(chars_) + start - 1, static_cast<std::size_t>(count)));
-  return out;
 }
 
 int ShortString::Pos(unsigned char c) const {

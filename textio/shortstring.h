@@ -31,8 +31,6 @@ class ShortString {
   void Insert(unsigned char c, int pos) { Insert(std::string_view(reinterpret_cast<const char*>(&c), 1), pos); }
   // Deletes count characters from pos on; nothing when pos is outside the text.
   void Delete(int pos, int count);
-  // The slice from start (below 1 counts as 1), cut to what exists.
-  ShortString Copy(int start, int count) const;
   // Position of the first c, or 0.
   int Pos(unsigned char c) const;
 

@@ -76,7 +76,8 @@ struct Conversion {
   void RoundAndFraction(Rest rest, std::int32_t f);
 };
 
-constexpr int RingPlaces = 18;
+// The most tenths the walk for the integer digits looks at, the last ones of the chain.
+constexpr int WalkedPlaces = 18;
 
 // From 2^74 on, four tenths at a time: the value then stays above 10^18, so at least 19 values are
 // still to come one by one, more than the walk looks at.
@@ -111,7 +112,7 @@ void Conversion::GetIntPart(const NormalExtended& v) {
   // r never passes q: for the rounded tenth q' to reach a whole number N above q / 10, q would
   // have to lie within 5 units of the last place of q' below 10 N, where q's own last place is 8
   // or 16 of those units. So q - r is exact and trunc(q - r) = int(q) - r.
-  const int walkable = n <= RingPlaces ? n : RingPlaces - 1;
+  const int walkable = n <= WalkedPlaces ? n : WalkedPlaces - 1;
   int walked = 0;
   std::uint64_t r = 0;
   do {

@@ -1,7 +1,6 @@
-// Text in drawing order, converted to UTF-8, into a buffer written when the cursor is set.
+// Text in drawing order, converted to the character set, into a buffer written when it
+// is full or flushed.
 #include "console/platform/stream_screen.h"
-
-#include "console/platform/cp866.h"
 
 void StreamScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.CursorX = cursorX_;
@@ -17,7 +16,6 @@ void StreamScreen::SetCursorPosition(int x, int y) {
   if (x < 0 || x >= Width || y < 0 || y >= Height) return;
   cursorX_ = x;
   cursorY_ = y;
-  Flush();
 }
 
 void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x, int y) {
@@ -27,8 +25,8 @@ void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x,
     if (c < 128) {
       batch_.Append(reinterpret_cast<const char*>(&c), 1);
     } else {
-      char utf8[3];
-      batch_.Append(utf8, static_cast<std::size_t>(Cp866ToUtf8(c, utf8)));
+      const std::string_view shown = set_.Shows(c);
+      batch_.Append(shown.data(), shown.size());
     }
   }
 }

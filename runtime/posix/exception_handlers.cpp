@@ -15,8 +15,10 @@
 namespace {
 
 constexpr int FaultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
-constexpr int FaultSignalCount = sizeof FaultSignals / sizeof FaultSignals[0];
-struct sigaction PreviousActions[FaultSignalCount];
+
+// Set once termination has removed the handlers: a fault from then on takes the signal's
+// default action, as it would without them.
+volatile bool Removed = false;
 
 // The handler's own stack, so that a stack overflow can still be handled.
 alignas(16) unsigned char SignalStack[64 * 1024];
@@ -63,6 +65,10 @@ void FallBackToDefault(int signal, const siginfo_t& info) {
 }
 
 void FaultHandler(int signal, siginfo_t* info, void* uc) {
+  if (Removed) {
+    FallBackToDefault(signal, *info);
+    return;
+  }
   mcontext_t& context = static_cast<ucontext_t*>(uc)->uc_mcontext;
   const bool byProcessor = info->si_code > 0;
   if (byProcessor && EndsRefusedTrial(signal, context)) return;
@@ -93,12 +99,9 @@ void Install_Exception_Handlers() {
   // A fault inside the handler itself then ends the process instead of nesting.
   sigemptyset(&action.sa_mask);
   for (const int signal : FaultSignals) sigaddset(&action.sa_mask, signal);
-  for (int i = 0; i < FaultSignalCount; ++i) sigaction(FaultSignals[i], &action, &PreviousActions[i]);
+  for (const int signal : FaultSignals) sigaction(signal, &action, nullptr);
 }
 
-void Remove_Exception_Handlers() {
-  for (int i = 0; i < FaultSignalCount; ++i) sigaction(FaultSignals[i], &PreviousActions[i], nullptr);
-  stack_t off{};
-  off.ss_flags = SS_DISABLE;
-  sigaltstack(&off, nullptr);
-}
+// The end of the process discards the handlers and their stack, so nothing is given back to
+// the system: the handlers only stop taking faults.
+void Remove_Exception_Handlers() { Removed = true; }

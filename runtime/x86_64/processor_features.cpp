@@ -5,8 +5,11 @@
 
 void SetupProcessorFeatures() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  // __get_cpuid fails where the processor has no CPUID or no leaf 1.
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (edx & bit_SSE) == 0) return;
+  // Every x86-64 processor has CPUID and its leaf 1, so one CPUID asks for the features;
+  // __get_cpuid would ask for the highest leaf first, a second CPUID, and CPUID traps to the
+  // host in a virtual machine.
+  __cpuid(1, eax, ebx, ecx, edx);
+  if ((edx & bit_SSE) == 0) return;
   OS_Supports_SSE = true;
   SSE_Check = true;
   // A 3-byte instruction (0F 28 C0): should the system refuse it, the fault handler sees

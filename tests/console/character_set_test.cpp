@@ -4,26 +4,13 @@
 #include "console/platform/character_set.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "console/platform/posix/locale_character_set.h"
+#include "tests/console/emulated_character_sets.h"
 
 namespace {
-
-// Under an emulator only the sets built into the target's C library are known: its iconv
-// modules are not installed on the machine that runs it. The cases of a set that iconv
-// cannot open there run on the processor itself.
-bool MissingUnderTheEmulator(const char* set) {
-#if defined(QUADRATIC_EMULATED)
-  const iconv_t conversion = iconv_open(set, "UTF-8");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) return true;
-  iconv_close(conversion);
-#endif
-  static_cast<void>(set);
-  return false;
-}
 
 struct Shown {
   const char* Set;

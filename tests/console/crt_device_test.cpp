@@ -85,6 +85,7 @@ class ConsoleStartupTest : public MemoryConsoleTest {
     OpenStdIO(Input(), ModeInput, StdInputHandle);
     OpenStdIO(Output(), ModeOutput, StdOutputHandle);
   }
+  void TearDown() override { BeforeInputWait = nullptr; }
 };
 
 TEST_F(ConsoleStartupTest, BindsOutputAndInputToTheConsoleWhenThereIsAKeyboard) {
@@ -97,6 +98,8 @@ TEST_F(ConsoleStartupTest, BindsOutputAndInputToTheConsoleWhenThereIsAKeyboard) 
   EXPECT_EQ(Output().Handle, StdOutputHandle);
   ExpectOnTheLineReader(Input());
   EXPECT_EQ(Input().Handle, StdInputHandle);
+  // The line reader writes the screen out itself before it waits for keys.
+  EXPECT_EQ(BeforeInputWait, nullptr);
   EXPECT_FALSE(DoingNumChars);
   EXPECT_EQ(DoingNumCode, 0);
   EXPECT_EQ(WindMinX, 2u);
@@ -113,6 +116,8 @@ TEST_F(ConsoleStartupTest, WithoutAKeyboardInputStaysOnTheFileDevice) {
   EXPECT_EQ(Input().InOutFunc, &FileReadFunc);
   EXPECT_EQ(Input().FlushFunc, nullptr);
   EXPECT_EQ(Input().Handle, StdInputHandle);
+  // What the screen holds goes out before a read of the file device waits.
+  EXPECT_NE(BeforeInputWait, nullptr);
 }
 
 TEST_F(ConsoleStartupTest, AfterStartUpOutputDrawsAndInputReadsLines) {

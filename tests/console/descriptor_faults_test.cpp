@@ -60,6 +60,20 @@ ssize_t FakeRead(int, void* data, std::size_t n) {
   return r;
 }
 
+// Takes what is there; with nothing there it fails as a read that would wait, or with the
+// error the script gives.
+ssize_t FakeReadWithoutWaiting(int, void* data, std::size_t n) {
+  if (!Fake->Script.empty() || Fake->Input.empty()) {
+    errno = Fake->Script.empty() ? EAGAIN : Fake->Script.front().Error;
+    if (!Fake->Script.empty()) Fake->Script.pop_front();
+    return -1;
+  }
+  const std::size_t r = std::min(n, Fake->Input.size());
+  Fake->Input.copy(static_cast<char*>(data), r);
+  Fake->Input.erase(0, r);
+  return static_cast<ssize_t>(r);
+}
+
 ssize_t FakeWrite(int, const void* data, std::size_t n) {
   const ssize_t w = Next(n);
   if (w > 0) Fake->Written.append(static_cast<const char*>(data), static_cast<std::size_t>(w));
@@ -111,7 +125,10 @@ class DescriptorFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Posix;
+    savedBeforeWait_ = BeforeInputWait;
+    BeforeInputWait = nullptr;
     Posix.Read = FakeRead;
+    Posix.ReadWithoutWaiting = FakeReadWithoutWaiting;
     Posix.Write = FakeWrite;
     Posix.Poll = FakePoll;
     InOutRes = 0;
@@ -119,6 +136,7 @@ class DescriptorFaultsTest : public ::testing::Test {
   }
   void TearDown() override {
     Posix = saved_;
+    BeforeInputWait = savedBeforeWait_;
     Fake = nullptr;
     InOutRes = 0;
   }
@@ -137,6 +155,7 @@ class DescriptorFaultsTest : public ::testing::Test {
 
  private:
   PosixCalls saved_{};
+  void (*savedBeforeWait_)() = nullptr;
   FakeDescriptor fake_;
 };
 
@@ -150,6 +169,37 @@ TEST_F(DescriptorFaultsTest, FileDeviceRead) {
     EXPECT_EQ(InOutRes, c.FileReadResult);
     EXPECT_EQ(Errno, 0);
     EXPECT_EQ(d.Waits, c.Waits);
+  }
+}
+
+// With output held back (the console's hook set), a read first takes what is there without
+// waiting; only when it would wait, or cannot tell, does the held output go first.
+int HeldOutputWrites = 0;
+void CountHeldOutputWrite() { ++HeldOutputWrites; }
+
+TEST_F(DescriptorFaultsTest, FileDeviceReadLetsHeldOutputGoOnlyBeforeAWait) {
+  struct HeldCase {
+    const char* Situation;
+    std::string Input;
+    std::vector<Step> Script;  // for the read without waiting
+    int Writes;
+  } cases[] = {
+      {"input there", Input, {}, 0},
+      {"nothing there yet", "", {}, 1},
+      {"cannot tell", Input, {{EOPNOTSUPP, 0}}, 1},
+  };
+  BeforeInputWait = CountHeldOutputWrite;
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.Situation);
+    FakeDescriptor& d = Start(Cases[0]);
+    d.Input = c.Input;
+    d.Script.assign(c.Script.begin(), c.Script.end());
+    HeldOutputWrites = 0;
+    char buffer[TextBufSize];
+    const std::int32_t n = Do_Read(Descriptor, buffer, TextBufSize);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), c.Input);
+    EXPECT_EQ(HeldOutputWrites, c.Writes);
+    EXPECT_EQ(InOutRes, 0);
   }
 }
 

@@ -213,7 +213,7 @@ class TerminalScreenTest : public ::testing::Test {
  protected:
   void Open(int width, int height, std::optional<CellPosition> cursor = CellPosition{0, 0}) {
     pipe_.Open();
-    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height, cursor);
+    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height, [cursor] { return cursor; });
     pipe_.Install(*screen_);
   }
   void TearDown() override { Close(); }
@@ -245,8 +245,8 @@ const std::string Prompt =
 TEST_F(TerminalScreenTest, TypicalLineAfterClrScr) {
   Open(80, 24);
   ClrScr();
-  // The whole window blank in the default colours: one erase.
-  EXPECT_EQ(Written(), "\x1b[m\x1b[J");
+  // The whole window blank in the default colours: the cursor home and one erase.
+  EXPECT_EQ(Written(), "\x1b[H\x1b[m\x1b[J");
   Draw(Prompt + "\r\n");
   const std::string line = Written();
   // The text itself, then CR LF to the next row: nothing else.
@@ -314,6 +314,40 @@ TEST_F(TerminalScreenTest, LinesWrapAtTheRightEdge) {
   EXPECT_EQ(vt.Y(), 2);
 }
 
+// The terminal is asked where its cursor is only when the cursor is needed before the
+// program has placed it, and only once.
+TEST(TerminalScreenCursor, AskedOnlyWhenNeededBeforeItIsPlaced) {
+  struct Case {
+    const char* Name;
+    bool PlaceFirst;
+    std::optional<CellPosition> Answer;
+    int AskedX, AskedY;  // the cursor the screen then tells
+  };
+  const Case cases[] = {
+      {"placed first: never asked", true, CellPosition{5, 5}, 2, 1},
+      {"needed first: the answer", false, CellPosition{7, 3}, 7, 3},
+      {"needed first, no answer: the bottom row's start", false, std::nullopt, 0, 9},
+      {"an answer outside the window counts as none", false, CellPosition{70, 3}, 0, 9},
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    TerminalScreen screen([](const char*, std::size_t) {}, 20, 10, [&] {
+      ++asked;
+      return c.Answer;
+    });
+    ScreenInfo info;
+    screen.GetWindowInfo(info);
+    EXPECT_EQ(info.Right, 19) << c.Name;
+    EXPECT_EQ(info.Bottom, 9) << c.Name;
+    if (c.PlaceFirst) screen.SetCursorPosition(2, 1);
+    screen.GetScreenBufferInfo(info);
+    screen.GetScreenBufferInfo(info);
+    EXPECT_EQ(asked, c.PlaceFirst ? 0 : 1) << c.Name;
+    EXPECT_EQ(info.CursorX, c.AskedX) << c.Name;
+    EXPECT_EQ(info.CursorY, c.AskedY) << c.Name;
+  }
+}
+
 TEST_F(TerminalScreenTest, AttributesAreColoursAndSevenIsTheDefault) {
   Open(6, 2);
   TerminalScreen& s = Screen();
@@ -323,7 +357,7 @@ TEST_F(TerminalScreenTest, AttributesAreColoursAndSevenIsTheDefault) {
   s.WriteAttribute(0x4E, 1, 0);  // yellow on red
   s.WriteAttribute(0x07, 2, 0);
   s.SetCursorPosition(3, 0);
-  EXPECT_EQ(Written(), "\x1b[97;44ma\x1b[93;41mb\x1b[mc");
+  EXPECT_EQ(Written(), "\x1b[H\x1b[97;44ma\x1b[93;41mb\x1b[mc");
 }
 
 // Random calls on a small screen, checked after each cursor move against a memory

@@ -1,6 +1,7 @@
 // The stream backend (standard output not a terminal) on a pipe, driven by the console
 // writer: the text in drawing order, code page 866 as UTF-8, the writer's control bytes
-// as they are, and nothing for clearing, cursor moves, attributes or scrolling.
+// as they are, and nothing for clearing, cursor moves, attributes or scrolling; the text held
+// until the batch is full or flushed.
 #include "console/platform/stream_screen.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,11 @@ class StreamScreenTest : public ::testing::Test {
   void TearDown() override { pipe_.Close(); }
 
   std::string Written() { return pipe_.Written(); }
+  // What the screen has written once it has written out all it holds.
+  std::string Flushed() {
+    screen_->Flush();
+    return pipe_.Written();
+  }
   void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
 
   StreamScreen& Screen() { return *screen_; }
@@ -42,14 +48,14 @@ TEST_F(StreamScreenTest, LinesInUtf8WithTheirLineEnds) {
   ClrScr();
   Draw("\x82\xa2\xa5\xa4\xa8\xe2\xa5 A,B \xa8 \x91\r\n");
   Draw("x1=2.0000\r\n");
-  EXPECT_EQ(Written(), "Введите A,B и С\r\nx1=2.0000\r\n");
+  EXPECT_EQ(Flushed(), "Введите A,B и С\r\nx1=2.0000\r\n");
 }
 
 TEST_F(StreamScreenTest, ControlBytesPassAsTheyAre) {
   // BEL, BS, a tab and a glyph byte: the tab and byte 1 are drawn into cells, BEL and BS
   // are the writer's own control bytes; all come out unchanged, LF alone too.
   Draw("a\x07" "b\x08" "c\t\x01\n");
-  EXPECT_EQ(Written(), "a\x07" "b\x08" "c\t\x01\n");
+  EXPECT_EQ(Flushed(), "a\x07" "b\x08" "c\t\x01\n");
 }
 
 TEST_F(StreamScreenTest, WrappingAndScrollingAddNothing) {
@@ -57,7 +63,7 @@ TEST_F(StreamScreenTest, WrappingAndScrollingAddNothing) {
   for (int i = 0; i < 30; ++i) Draw(longLine + "\r\n");
   std::string expected;
   for (int i = 0; i < 30; ++i) expected += longLine + "\r\n";
-  EXPECT_EQ(Written(), expected);
+  EXPECT_EQ(Flushed(), expected);
 }
 
 TEST_F(StreamScreenTest, ClearingAndCursorMovesWriteNothing) {
@@ -65,17 +71,31 @@ TEST_F(StreamScreenTest, ClearingAndCursorMovesWriteNothing) {
   GotoXY(10, 5);
   Screen().FillAttribute(0x1F, 10, 0, 0);
   Screen().WriteAttribute(0x1F, 0, 0);
-  EXPECT_EQ(Written(), "");
+  EXPECT_EQ(Flushed(), "");
 }
 
-TEST_F(StreamScreenTest, TextWaitsForTheCursorToBeSet) {
+TEST_F(StreamScreenTest, TextIsHeldUntilFlushed) {
   const unsigned char text[] = "held";
   Screen().WriteCharacters(text, 4, 0, 0);
-  EXPECT_EQ(Written(), "");
   Screen().SetCursorPosition(4, 0);
-  EXPECT_EQ(Written(), "held");
+  Draw("line\r\n");
+  EXPECT_EQ(Written(), "");
+  Screen().Flush();
+  EXPECT_EQ(Written(), "heldline\r\n");
   Screen().WriteCharacters(text, 2, 4, 0);
   Screen().Finish();
   EXPECT_EQ(Written(), "he");
+}
+
+TEST_F(StreamScreenTest, AFullBatchIsWrittenWithoutAFlush) {
+  const std::string line(78, 'q');
+  std::string drawn, first;
+  while (first.empty() && drawn.size() < 10000) {
+    Draw(line + "\r\n");
+    drawn += line + "\r\n";
+    first = Written();
+  }
+  EXPECT_GE(first.size(), 4000u);
+  EXPECT_EQ(first, drawn.substr(0, first.size()));
 }
 }  // namespace

@@ -18,7 +18,7 @@
 namespace {
 const ModuleProcs ProbeModules[] = {
     {CoreStartup, nullptr},
-    {ConsoleStartup, nullptr},
+    {ConsoleStartup, ConsoleFinish},
 };
 
 void WriteText(std::string_view text) {

@@ -23,17 +23,6 @@ def read_bytes(path):
         return f.read()
 
 
-def pane_flags(t):
-    """The keypad and cursor-key modes and the alternate screen, as tmux sees them."""
-    return t._tmux("display-message", "-p", "-t", t.name,
-                   "#{keypad_flag} #{keypad_cursor_flag} #{alternate_on}").split()
-
-
-def wait_for_flags(t, flags):
-    """Waits until tmux has taken up the modes that the program last set."""
-    t.poll(lambda: pane_flags(t), lambda found: found == flags, 10, "the pane's flags %r" % (flags,))
-
-
 def program_pid(t):
     """The probe's process: the pane's shell has it as its only child."""
     shell = t.pid()
@@ -56,7 +45,7 @@ class ProbeInTerminal(unittest.TestCase):
     def assert_modes_restored(self):
         before, after = self.t.modes()
         self.assertEqual(after, before)
-        wait_for_flags(self.t, ["0", "0", "0"])
+        self.t.wait_for_flags(["0", "0", "0"])
 
     def type_line(self, text):
         self.t.type(text)
@@ -69,7 +58,7 @@ class ProbeInTerminal(unittest.TestCase):
         self.assertEqual(rows[8:24], [""] * 16)
         t.wait_for_cursor((0, 8))
         # Application keypad and cursor keys while the program runs, no alternate screen.
-        wait_for_flags(t, ["1", "1", "0"])
+        t.wait_for_flags(["1", "1", "0"])
 
     def test_editing_keys(self):
         t = self.t
@@ -154,7 +143,7 @@ class OutputRedirected(unittest.TestCase):
         while not os.path.exists(out) or b"line?" not in read_bytes(out):
             self.assertLess(time.monotonic(), deadline, "the probe wrote nothing")
             time.sleep(0.05)
-        wait_for_flags(t, ["1", "1", "0"])
+        t.wait_for_flags(["1", "1", "0"])
         t.type("abc")
         t.keys("BSpace", "Enter")
         t.type("2")

@@ -2,6 +2,7 @@
 reports and exit codes, and end of input at every point."""
 import os
 import re
+import select
 import subprocess
 import sys
 import unittest
@@ -126,6 +127,34 @@ class LostOutput(unittest.TestCase):
                     done = subprocess.run(PROGRAM, input=b"1 -3 2\n\n", stdout=out, stderr=err, timeout=20)
                     self.assertEqual(done.returncode, 101)
         os.close(write_end)
+
+
+class HeldOutput(unittest.TestCase):
+    """Output to a pipe is held back, and written before the program waits for input."""
+
+    def read_until(self, stream, expected: bytes, seconds=20):
+        got = b""
+        while not got.endswith(expected):
+            ready, _, _ = select.select([stream], [], [], seconds)
+            self.assertTrue(ready, f"no {expected!r} within {seconds} s; got {got!r}")
+            chunk = os.read(stream.fileno(), 4096)
+            self.assertTrue(chunk, f"the output ended before {expected!r}; got {got!r}")
+            got += chunk
+        return got
+
+    def test_the_prompt_comes_before_the_wait_for_the_numbers(self):
+        with subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE) as program:
+            try:
+                self.assertEqual(self.read_until(program.stdout, lines(PROMPT)), lines(PROMPT))
+                program.stdin.write(b"1 -3 2\n")
+                program.stdin.flush()
+                rest = self.read_until(program.stdout, lines(CLOSING))
+                self.assertEqual(rest, lines(HEADING, "x1=2.0000", "x2=1.0000", CLOSING))
+                program.stdin.write(b"\n")
+                program.stdin.close()
+                self.assertEqual(program.wait(timeout=20), 0)
+            finally:
+                program.kill()
 
 
 class EndOfInput(unittest.TestCase):

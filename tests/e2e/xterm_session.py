@@ -39,8 +39,9 @@ class XtermSession:
         self.prints = self.record.path("print")
         self.server = XServer()
         try:
+            # xterm and xdotool in UTF-8; the program's own locale (LOCPATH with it) only
+            # inside, where it would otherwise hide the C.UTF-8 locale from xterm.
             self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            self.env.update(env or {})
             inner = ["sh", self.record.wrapper]
             if luit_encoding:
                 inner = ["luit", "-encoding", luit_encoding, "--"] + inner
@@ -52,11 +53,9 @@ class XtermSession:
             args = ["xterm", "-u8", "-geometry", "%dx%d" % (width, height)]
             for r in resources:
                 args += ["-xrm", r]
-            # The program's own locale is set inside, so that xterm itself stays UTF-8.
             inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
             shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
-            xterm_env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=xterm_env,
+            self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=self.env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.window = wait_until(self._find_window, bool, 20, "the xterm window", lambda: "(none yet)")
             self._xdotool("windowfocus", "--sync", self.window)

@@ -107,10 +107,11 @@ TEST_F(ChannelTest, NothingChangesWhileAResultIsPending) {
 TEST_F(ChannelTest, FlushDrainsThroughTheDevice) {
   TextRec t;
   OpenStdIO(t, ModeOutput, fds_[1]);
-  // A pipe is no character device: lines wait for the buffer to fill or a flush.
-  EXPECT_EQ(t.FlushFunc, nullptr);
   EXPECT_EQ(t.InOutFunc, &FileWriteFunc);
   Put(t, "hello");
+  // A pipe is no character device: a written line waits for the buffer to fill or a flush.
+  t.FlushFunc(t);
+  EXPECT_EQ(t.BufPos, 5);
   Flush(t);
   EXPECT_EQ(InOutRes, 0);
   EXPECT_EQ(t.BufPos, 0);
@@ -122,7 +123,10 @@ TEST_F(ChannelTest, CharacterDeviceGetsEveryLineAtOnce) {
   ASSERT_GE(fd, 0);
   TextRec t;
   OpenStdIO(t, ModeOutput, fd);
-  EXPECT_EQ(t.FlushFunc, &FileWriteFunc);
+  Put(t, "line");
+  t.FlushFunc(t);
+  EXPECT_EQ(t.BufPos, 0);
+  EXPECT_EQ(InOutRes, 0);
   EXPECT_TRUE(Do_IsDevice(fd));
   EXPECT_FALSE(Do_IsDevice(fds_[1]));
   close(fd);

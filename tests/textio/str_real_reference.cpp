@@ -1,6 +1,9 @@
 // The reference conversion: the steps of Str_Real with x87 operations only (see the header).
 #include "str_real_reference.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "textio/str_real.h"
@@ -16,10 +19,11 @@ struct RealKind {
   Extended c;
 };
 
-// Each c is the extended value nearest the decimal shown, given by its ten bytes.
-constexpr Extended SingleC = ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7);    // 1.1920928955E-7
-constexpr Extended DoubleC = ExtendedFromBits(0x800000000C4D485B, 0x3FCB);    // 2.2204460493E-16
-constexpr Extended ExtendedC = ExtendedFromBits(0x800000000759A1CE, 0x3FC0);  // 1.0842021725E-19
+// Each c is the extended value nearest its decimal: the compiler's own correctly rounded
+// reading of the literal, not the bytes the conversion holds, so that a wrong byte there shows.
+constexpr Extended SingleC = 1.1920928955E-7L;
+constexpr Extended DoubleC = 2.2204460493E-16L;
+constexpr Extended ExtendedC = 1.0842021725E-19L;
 
 constexpr RealKind RealKinds[] = {
     {16, 8, 4, SingleC},     // 0 single
@@ -45,8 +49,8 @@ const RealKind& KindOf(std::int32_t realType) {
   return realType >= 0 && realType <= RealFloat128 ? RealKinds[realType] : RealKinds[RealDouble];
 }
 
-// The extended value nearest 0.1, from its bytes.
-constexpr Extended Tenth = ExtendedFromBits(0xCCCCCCCCCCCCCCCD, 0x3FFB);
+// The extended value nearest 0.1, read by the compiler.
+constexpr Extended Tenth = 0.1L;
 
 // 10^P for every budget P a row allows. Each product of the loop "1 multiplied by 10,
 // P times" is exact up to 10^27, so the table holds the same values.
@@ -62,13 +66,8 @@ constexpr auto PowersOfTen = [] {
   return table;
 }();
 
-constexpr std::string_view Blanks =
-    "                                                                                "
-    "                                                                                "
-    "                                                                                "
-    "               ";
-static_assert(Blanks.size() == ShortString::MaxLength);
-constexpr std::string_view Zeros = "0000000000000000000000000000000000000000";  // the supply of 40
+// The fixed form fills in at most this many zeros, in front or behind.
+constexpr int ZeroSupply = 40;
 
 // int(v): v truncated toward zero, exactly. For 0 < v < 2^63, adding and taking away 2^63
 // rounds v to a whole number (round to nearest is the one mode in use); when that lands
@@ -215,35 +214,40 @@ void ScientificAssembly(ShortString& T, int E, int X) {
   T.Append(std::string_view(exponent + start, sizeof exponent - static_cast<std::size_t>(start)));
 }
 
-// The digits with the point where E puts it, zeros filling in front or behind from the
-// supply of 40, cut to f decimals.
+// The fixed form written out afresh from T (the sign slot, then the digits, the first of
+// them the digit of 10^E, E <= 35): the sign; below 1, "0." and the zeros up to the first
+// digit; otherwise the E + 1 digits of the whole part, zeros standing in for those the
+// digits do not reach; then the point and the decimals, at most f of them, the digits
+// followed by zeros as far as f asks. The zeros come from a supply of 40, in front or
+// behind: where it runs out, the text stays shorter.
 void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
-  int d = 3;
-  if (!negative) {
-    T.Delete(1, 1);
-    d = 2;
-  }
+  std::string digits(T.View().substr(1));
+  std::string whole, decimals;
   if (E < 0) {
-    T.Insert(Zeros.substr(0, static_cast<std::size_t>(-E < 40 ? -E : 40)), d - 1);
-    T.Insert('.', d);
+    whole = "0";
+    decimals = std::string(static_cast<std::size_t>(std::min(-E, ZeroSupply) - 1), '0') + digits;
   } else {
-    if (T.Length() < d + E + f - 1) {
-      const int fill = d + E + f - T.Length();
-      T.Insert(Zeros.substr(0, static_cast<std::size_t>(fill < 40 ? fill : 40)), T.Length() + 1);
-    }
-    T.Insert('.', d + E);
+    const int wanted = E + 1 + f;
+    const int have = static_cast<int>(digits.size());
+    if (have < wanted) digits.append(static_cast<std::size_t>(std::min(wanted - have, ZeroSupply)), '0');
+    whole = digits.substr(0, static_cast<std::size_t>(E + 1));
+    decimals = digits.substr(static_cast<std::size_t>(E + 1));
   }
-  // Where the zeros ran out there may be fewer than f decimals: then nothing is cut.
-  const int point = T.Pos('.');
-  const int end = f > 0 ? point + f : point - 1;
-  if (end < T.Length()) T.SetLength(end);
+  std::string text = negative ? "-" : "";
+  text += whole;
+  if (f > 0) text += "." + decimals.substr(0, static_cast<std::size_t>(f));
+  T.Assign(text);
 }
 
-// "+Inf", "-Inf" or "Nan" for a value whose exponent field is all ones; the bits below the
-// explicit top bit tell an infinity from a NaN.
-std::string_view NotFiniteText(const ExtendedBits& bits) {
-  if ((bits.Significand << 1) != 0) return "Nan";
-  return (bits.SignExponent & 0x8000) != 0 ? "-Inf" : "+Inf";
+// "+Inf", "-Inf" or "Nan" for a value whose exponent field is all ones, read from the value's
+// ten bytes: any significand bit below the explicit top bit (bit 7 of byte 7) makes a NaN.
+std::string_view NotFiniteText(const Extended& value) {
+  unsigned char bytes[10];
+  std::memcpy(bytes, &value, sizeof bytes);
+  const bool fractionBits =
+      std::any_of(bytes, bytes + 7, [](unsigned char b) { return b != 0; }) || (bytes[7] & 0x7F) != 0;
+  if (fractionBits) return "Nan";
+  return (bytes[9] & 0x80) != 0 ? "-Inf" : "+Inf";
 }
 
 }  // namespace
@@ -259,7 +263,7 @@ ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extende
 
   ShortString text;
   if ((bits.SignExponent & 0x7FFF) == 0x7FFF) {
-    text.Assign(NotFiniteText(bits));
+    text.Assign(NotFiniteText(value));
   } else {
     const bool s = (bits.SignExponent & 0x8000) != 0;
     const Extended v = s ? -value : value;  // the sign bit cleared; negation only flips it
@@ -307,6 +311,6 @@ ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extende
   }
 
   const int field = w < ShortString::MaxLength ? w : ShortString::MaxLength;
-  if (text.Length() < field) text.Insert(Blanks.substr(0, static_cast<std::size_t>(field - text.Length())), 1);
+  if (text.Length() < field) text.Insert(std::string(static_cast<std::size_t>(field - text.Length()), ' '), 1);
   return text;
 }

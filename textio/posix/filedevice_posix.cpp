@@ -8,29 +8,48 @@
 
 #include "textio/filedevice.h"
 #include "textio/posix/descriptor_io.h"
+#include "textio/posix/descriptor_kind.h"
+#include "textio/posix/posix_calls.h"
 
 namespace {
 void FailWith(int error) {
   Errno = error;
   Errno2InOutRes();
 }
+
+// A write to a closed pipe (EPIPE) or past the file-size limit (EFBIG) must fail and reach
+// the channel as an I/O result, not end the process with SIGPIPE or SIGXFSZ. Both signals
+// are blocked, with one call for the two: the write fails all the same, and the signal
+// waits unseen until the process ends. The program starts no other program that would
+// inherit the mask.
+void HoldBackWriteSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGPIPE);
+  sigaddset(&signals, SIGXFSZ);
+  sigprocmask(SIG_BLOCK, &signals, nullptr);
+}
 }  // namespace
 
 THandle SysGetStdHandle(int which) {
-  // A write to a closed pipe (EPIPE) or past the file-size limit (EFBIG) must fail and
-  // reach the channel as an I/O result, not end the process with SIGPIPE or SIGXFSZ.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  static const bool held = (HoldBackWriteSignals(), true);
+  static_cast<void>(held);
   return which;
 }
 
-bool Do_IsDevice(THandle handle) {
-  struct stat st {};
-  return fstat(static_cast<int>(handle), &st) == 0 && S_ISCHR(st.st_mode);
-}
+bool Do_IsDevice(THandle handle) { return KindOf(static_cast<int>(handle)) != DescriptorKind::Other; }
 
 std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
-  const Transfer t = ReadSome(static_cast<int>(handle), address, static_cast<std::size_t>(count));
+  const int fd = static_cast<int>(handle);
+  const auto n = static_cast<std::size_t>(count);
+  if (BeforeInputWait) {
+    // What is there already is taken without a wait; only a read that would wait, or that
+    // cannot tell, lets the held output go first.
+    const ssize_t ready = Posix.ReadWithoutWaiting(fd, address, n);
+    if (ready >= 0) return static_cast<std::int32_t>(ready);
+    BeforeInputWait();
+  }
+  const Transfer t = ReadSome(fd, address, n);
   if (t.Error != 0) FailWith(t.Error);
   return static_cast<std::int32_t>(t.Done);
 }

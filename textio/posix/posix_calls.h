@@ -12,6 +12,9 @@
 
 struct PosixCalls {
   ssize_t (*Read)(int fd, void* data, std::size_t n);
+  // A read that takes what is there and never waits: it fails (EAGAIN) where a read would
+  // wait, and also where the descriptor cannot tell (EOPNOTSUPP).
+  ssize_t (*ReadWithoutWaiting)(int fd, void* data, std::size_t n);
   ssize_t (*Write)(int fd, const void* data, std::size_t n);
   int (*Poll)(pollfd* fds, nfds_t count, int timeoutMs);
   int (*GetAttributes)(int fd, termios* modes);                  // tcgetattr

@@ -20,6 +20,8 @@ THandle SysGetStdHandle(int which) {
 bool Do_IsDevice(THandle handle) { return GetFileType(AsHandle(handle)) == FILE_TYPE_CHAR; }
 
 std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
+  // Whether the read will wait is not known beforehand: what is held goes out first.
+  if (BeforeInputWait) BeforeInputWait();
   DWORD read = 0;
   if (ReadFile(AsHandle(handle), address, static_cast<DWORD>(count), &read, nullptr)) {
     return static_cast<std::int32_t>(read);

@@ -28,30 +28,44 @@ void OnEndingSignal(int number) {
   raise(number);
 }
 
-void InstallOnce() {
+void InstallAtExit() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   std::atexit(AtExit);
+}
+
+// One call per signal sets the handler and gives back the action it replaces; a signal
+// that was ignored at start (nohup, a background job) gets its ignoring back and stays
+// ignored.
+void InstallSignalHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigfillset(&action.sa_mask);
   for (int number : EndingSignals) {
-    struct sigaction current {};
-    sigaction(number, nullptr, &current);
-    // A signal ignored at start (nohup, a background job) stays ignored.
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigfillset(&action.sa_mask);
-    sigaction(number, &action, nullptr);
+    struct sigaction previous {};
+    sigaction(number, &action, &previous);
+    if (previous.sa_handler == SIG_IGN) sigaction(number, &previous, nullptr);
   }
 }
 }  // namespace
 
 void RestoreModesOnExit(TerminalModes& modes) {
   Modes = &modes;
-  InstallOnce();
+  InstallAtExit();
+  InstallSignalHandlers();
+}
+
+void FinishTerminalScreenOnExit(ScreenSide& screen) {
+  Screen = &screen;
+  InstallAtExit();
+  InstallSignalHandlers();
 }
 
 void FinishScreenOnExit(ScreenSide& screen) {
   Screen = &screen;
-  InstallOnce();
+  InstallAtExit();
 }

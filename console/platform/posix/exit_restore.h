@@ -8,7 +8,11 @@
 #include "console/platform/screen_side.h"
 #include "console/platform/posix/terminal_modes.h"
 
-// The keyboard terminal's modes to restore; the screen whose held drawing is written out
-// first. The first call installs the exit and signal handlers.
+// The keyboard terminal's modes to restore, and the screen whose held drawing is written
+// out first. The first call installs the exit handler; the signal handlers are installed
+// only where a terminal is to be put back. A screen that is no terminal (a redirected
+// output) is written out at exit; a signal ends the program at once, as it ends a C
+// program, with whatever it still holds.
 void RestoreModesOnExit(TerminalModes& modes);
+void FinishTerminalScreenOnExit(ScreenSide& screen);
 void FinishScreenOnExit(ScreenSide& screen);

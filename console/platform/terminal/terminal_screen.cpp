@@ -2,6 +2,7 @@
 #include "console/platform/terminal/terminal_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Blanks to the end of a row are erased with one sequence when at least this many
@@ -17,23 +18,32 @@ void SetChar(ScreenCell& cell, unsigned char c) {
 bool Contains(const CellRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
 }  // namespace
 
-TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, std::optional<CellPosition> cursor)
-    : output_(sink, width, height),
+TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, CursorAsker askCursor,
+                               const CharacterSet& set)
+    : output_(sink, width, height, set),
+      askCursor_(std::move(askCursor)),
       width_(width),
       height_(height),
       cells_(static_cast<std::size_t>(width * height)),
       cursorX_(0),
-      cursorY_(height - 1) {
-  if (cursor && Inside(cursor->X, cursor->Y)) {
-    cursorX_ = cursor->X;
-    cursorY_ = cursor->Y;
-    output_.CursorIsAt(*cursor);
-  }
-}
+      cursorY_(height - 1) {}
 
 void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
+  if (!cursorKnown_) {
+    cursorKnown_ = true;
+    const std::optional<CellPosition> cursor = askCursor_ ? askCursor_() : std::nullopt;
+    if (cursor && Inside(cursor->X, cursor->Y)) {
+      cursorX_ = cursor->X;
+      cursorY_ = cursor->Y;
+      output_.CursorIsAt(*cursor);
+    }
+  }
+  GetWindowInfo(info);
   info.CursorX = cursorX_;
   info.CursorY = cursorY_;
+}
+
+void TerminalScreen::GetWindowInfo(ScreenInfo& info) {
   info.Attribute = TerminalOutput::DefaultAttribute;
   info.Left = 0;
   info.Top = 0;
@@ -45,6 +55,7 @@ void TerminalScreen::SetCursorPosition(int x, int y) {
   if (!Inside(x, y)) return;
   cursorX_ = x;
   cursorY_ = y;
+  cursorKnown_ = true;
   Flush();
 }
 
@@ -132,6 +143,28 @@ void TerminalScreen::Flush() {
   // Whatever else reaches the terminal (a run-time error report) shows in its own colours.
   output_.SetPen(TerminalOutput::DefaultAttribute);
   output_.Flush();
+}
+
+void TerminalScreen::Resize(int width, int height) {
+  // The rows from top on stay, so that the cursor's row is the last one kept.
+  const int top = cursorY_ >= height ? cursorY_ - height + 1 : 0;
+  std::vector<ScreenCell> cells(static_cast<std::size_t>(width * height),
+                                ScreenCell{' ', TerminalOutput::DefaultAttribute, true});
+  for (int y = 0; y < height && y + top < height_; ++y) {
+    for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
+  }
+  cells_ = std::move(cells);
+  width_ = width;
+  height_ = height;
+  cursorY_ -= top;
+  cursorX_ = std::min(cursorX_, width - 1);
+  Redraw();
+}
+
+void TerminalScreen::Redraw() {
+  output_.Forget(width_, height_);
+  output_.Clear();
+  Flush();
 }
 
 bool TerminalScreen::IsDefaultBlank(int x, int y) const {

@@ -2,6 +2,8 @@
 // keys come from the console of standard input.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "console/platform/console_platform.h"
 #include "console/platform/stream_screen.h"
 #include "console/platform/windows/console_keyboard.h"
@@ -24,12 +26,17 @@ void WriteToOutput(const char* data, std::size_t n) {
     n -= written;
   }
 }
+
+// Text the stream still holds at the end (a line ended by termination's last flush) goes
+// out as the process exits.
+void FinishAtExit() { PlatformScreen().Finish(); }
 }  // namespace
 
 // The backend lives until the process ends.
 void SelectPlatform() {
   if (PlatformInstalled()) return;
   ScreenSide* screen = OutputIsConsole() ? &MakeConsoleScreen() : new StreamScreen(WriteToOutput);
+  std::atexit(FinishAtExit);
   auto* keyboard = new ConsoleKeyboard;
   // Input is asked for at once: wine's console on a Unix terminal takes the terminal's
   // keys over (no echo of its own, keys as events) only from the first request on, and

@@ -1,0 +1,63 @@
+"""The system calls of a whole run with its input and output on pipes, counted with strace:
+start-up and exit ask for each thing once, and the output goes out in one write. A count,
+not a timing, so that it cannot grow unnoticed."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+
+# What the C library's own start-up of a static program makes, 14 calls, and the program's:
+# the fault handlers' stack and four handlers, one mask for SIGPIPE and SIGXFSZ, the kinds of
+# the three standard descriptors, one read, one write and the exit.
+MOST_CALLS = 25
+
+
+def counted_run(given: bytes):
+    """The bytes written and {system call: count} of a run whose input is waiting in a pipe."""
+    with tempfile.TemporaryDirectory() as folder:
+        summary = os.path.join(folder, "summary")
+        read_end, write_end = os.pipe()
+        os.write(write_end, given)
+        os.close(write_end)
+        try:
+            # No locale or terminal variables: the run does not depend on the caller's.
+            done = subprocess.run([shutil.which("strace"), "-f", "-c", "-o", summary, PROGRAM],
+                                  stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  env={}, timeout=60)
+        finally:
+            os.close(read_end)
+        counts = {}
+        with open(summary, encoding="utf-8") as lines:
+            for line in lines:
+                fields = line.split()
+                if len(fields) >= 5 and fields[0][0].isdigit() and fields[-1] != "total":
+                    counts[fields[-1]] = int(fields[3])
+        return done, counts
+
+
+class SystemCalls(unittest.TestCase):
+    def test_a_piped_run_makes_few_calls_and_writes_once(self):
+        done, counts = counted_run(b"1 -3 2\n\n")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("x1=2.0000\r\nx2=1.0000\r\n".encode(), done.stdout)
+        self.assertLessEqual(sum(counts.values()), MOST_CALLS, counts)
+        self.assertEqual(counts.get("write"), 1, counts)
+        # Each signal is set once, nothing is given back at exit, and no descriptor's kind
+        # is asked twice.
+        self.assertLessEqual(counts.get("rt_sigaction", 0), 4, counts)
+        self.assertNotIn("ioctl", counts)
+        self.assertLessEqual(counts.get("newfstatat", 0) + counts.get("fstat", 0), 3, counts)
+
+    def test_an_error_report_follows_the_text_written_before_it(self):
+        done, counts = counted_run(b"1 x 2\n\n")
+        self.assertEqual(done.returncode, 106)
+        self.assertTrue(done.stdout.startswith("Введите коэффициенты А,B и С\r\nRuntime error 106 at $".encode()),
+                        done.stdout)
+        self.assertLessEqual(counts.get("write", 0), 2, counts)
+
+
+if __name__ == "__main__":
+    unittest.main()
