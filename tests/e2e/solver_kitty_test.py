@@ -72,7 +72,8 @@ class WholeRunInKitty(unittest.TestCase):
         k.type("1 x 2")
         k.keys("Return")
         self.assertEqual(k.exit_code(), 106)
-        self.assertTrue(any(r.startswith("Runtime error 106 at $") for r in k.screen()))
+        # The terminal may show the report only after the program's end.
+        k.wait_for(lambda rows: any(r.startswith("Runtime error 106 at $") for r in rows), what="the report")
         self.check_put_back(k)
 
     def test_ctrl_c_ends_the_program_with_130(self):
