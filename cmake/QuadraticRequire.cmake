@@ -16,7 +16,8 @@ endfunction()
 function(quadratic_require_file variable file package)
   get_filename_component(folder ${file} DIRECTORY)
   get_filename_component(name ${file} NAME)
-  find_file(${variable} ${name} PATHS ${folder} NO_DEFAULT_PATH)
+  # A file of the machine that runs the tests, also in a cross build.
+  find_file(${variable} ${name} PATHS ${folder} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   quadratic_require_result("${${variable}}" "the file ${file}" ${package})
 endfunction()
 
