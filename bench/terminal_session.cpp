@@ -95,7 +95,9 @@ class OnTerminal {
   std::string output_;
 };
 
+// The counter to_prompt_us: the mean time from the fork to the prompt's last byte.
 void ToPrompt(benchmark::State& state, const char* path) {
+  double total = 0;
   for (auto _ : state) {
     const double start = NowSeconds();
     OnTerminal t(path);
@@ -103,8 +105,9 @@ void ToPrompt(benchmark::State& state, const char* path) {
       state.SkipWithError("no prompt");
       return;
     }
-    state.SetIterationTime(NowSeconds() - start);
+    total += NowSeconds() - start;
   }
+  state.counters["to_prompt_us"] = benchmark::Counter(total * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // The session's bytes without the ECMA-48 sequences: what the screen shows, line by line.
@@ -154,10 +157,10 @@ void BM_PromptMinimalC(benchmark::State& state) { ToPrompt(state, MINIMAL_PROMPT
 void BM_SessionBytes(benchmark::State& state) { Bytes(state, false); }
 void BM_SessionText(benchmark::State& state) { Bytes(state, true); }
 
-BENCHMARK(BM_PromptQuadratic)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PromptMinimalC)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SessionBytes)->Iterations(3);
-BENCHMARK(BM_SessionText)->Iterations(3);
+BENCHMARK(BM_PromptQuadratic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PromptMinimalC)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionText)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
