@@ -161,6 +161,5 @@ void TerminalOutput::Clear() {
 
 void TerminalOutput::FlushFromSignal() {
   static constexpr char defaultColours[] = "\x1b[m";
-  batch_.Append(defaultColours, sizeof defaultColours - 1);
-  batch_.Flush();
+  batch_.FlushFromSignal(defaultColours, sizeof defaultColours - 1);
 }
