@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/platform/posix/locale_character_set.h"
+#include "tests/console/emulated_character_sets.h"
 
 using namespace std::string_literals;
 
@@ -308,6 +309,7 @@ const SetCase SetCases[] = {
 
 TEST(KeyDecoder, CharactersInTheTerminalsSet) {
   for (const SetCase& c : SetCases) {
+    if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     KeyDecoder decoder(set);
     EXPECT_EQ(Decode(decoder, c.Bytes), c.Keys) << c.Set << " " << c.Bytes;

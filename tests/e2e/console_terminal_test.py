@@ -10,9 +10,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from built_program import shell_command  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
 
-PROBE = os.environ.get("CONSOLE_PROBE", "build/tests/e2e/console_probe")
+PROBE = shell_command("CONSOLE_PROBE", "build/tests/e2e/console_probe")
 LONG_LINE = "".join(chr(ord("a") + i % 26) for i in range(100))
 FIRST_SCREEN = ["top line", "", "         at 10,3", "", LONG_LINE[:80], LONG_LINE[80:], "Привет, мир", "line?"]
 

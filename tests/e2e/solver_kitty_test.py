@@ -1,7 +1,7 @@
 """The whole program in a real kitty under Xvfb, with whole key events of kitty's keyboard
 protocol: Esc erasing the line with the next key right after it, Alt with keypad digits
 typing their byte (Num Lock on and off), Home, End and Left, the roots, a run-time
-error, Ctrl-C ending the program with 130; afterwards kitty's protocol flags back at 0, its cursor keys in
+error, pasted text, Ctrl-C ending the program with 130; afterwards kitty's protocol flags back at 0, its cursor keys in
 normal mode, nothing left over for the shell, and the terminal's modes as before."""
 import os
 import sys
@@ -72,13 +72,16 @@ class WholeRunInKitty(unittest.TestCase):
         k.type("1 x 2")
         k.keys("Return")
         self.assertEqual(k.exit_code(), 106)
-        self.assertTrue(any(r.startswith("Runtime error 106 at $") for r in k.screen()))
+        # The terminal may show the report only after the program's end.
+        k.wait_for(lambda rows: any(r.startswith("Runtime error 106 at $") for r in rows), what="the report")
         self.check_put_back(k)
 
     def test_ctrl_c_ends_the_program_with_130(self):
         k = self.start()
         k.type("1 2")
         self.line(k, "1 2", "the typed numbers")
+        k.paste(" Яx")
+        self.line(k, "1 2 Яx", "the pasted text")
         k.keys("ctrl+c")
         self.assertEqual(k.exit_code(), 130)
         self.check_put_back(k)

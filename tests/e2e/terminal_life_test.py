@@ -8,10 +8,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from built_program import shell_command  # noqa: E402
 from run_record import wait_until  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
 
-PROGRAM = os.path.abspath(os.environ.get("QUADRATIC", "build/quadratic"))
+PROGRAM = shell_command("QUADRATIC", os.path.abspath("build/quadratic"))
 PROMPT = "Введите коэффициенты А,B и С"
 HEADING = "Корни уравнения:"
 CLOSING = "Нажмите ENTER"
