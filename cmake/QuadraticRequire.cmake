@@ -8,10 +8,7 @@
 #   Finds <program> and sets the cache entry <variable> to its full path.
 function(quadratic_require_program variable program package)
   find_program(${variable} ${program})
-  if(NOT ${variable})
-    quadratic_require_missing("the program ${program}" ${package})
-  endif()
-  set_property(GLOBAL APPEND PROPERTY QUADRATIC_REQUIRED_PACKAGES ${package})
+  quadratic_require_result("${${variable}}" "the program ${program}" ${package})
 endfunction()
 
 # quadratic_require_file(<variable> <file> <debian-package>)
@@ -19,11 +16,9 @@ endfunction()
 function(quadratic_require_file variable file package)
   get_filename_component(folder ${file} DIRECTORY)
   get_filename_component(name ${file} NAME)
-  find_file(${variable} ${name} PATHS ${folder} NO_DEFAULT_PATH)
-  if(NOT ${variable})
-    quadratic_require_missing("the file ${file}" ${package})
-  endif()
-  set_property(GLOBAL APPEND PROPERTY QUADRATIC_REQUIRED_PACKAGES ${package})
+  # A file of the machine that runs the tests, also in a cross build.
+  find_file(${variable} ${name} PATHS ${folder} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  quadratic_require_result("${${variable}}" "the file ${file}" ${package})
 endfunction()
 
 # quadratic_require_package(<debian-package> <find_package arguments>...)
@@ -31,15 +26,16 @@ endfunction()
 #   the calling folder, as after find_package itself.
 macro(quadratic_require_package package name)
   find_package(${name} ${ARGN} QUIET)
-  if(NOT ${name}_FOUND)
-    quadratic_require_missing("the CMake package ${name}" ${package})
-  endif()
-  set_property(GLOBAL APPEND PROPERTY QUADRATIC_REQUIRED_PACKAGES ${package})
+  quadratic_require_result("${${name}_FOUND}" "the CMake package ${name}" ${package})
 endmacro()
 
-function(quadratic_require_missing what package)
-  message(SEND_ERROR "Missing ${what}: install the Debian package ${package}")
-  set_property(GLOBAL APPEND PROPERTY QUADRATIC_MISSING_PACKAGES ${package})
+# Records that the tests need the package, and reports it missing unless `found` is true.
+function(quadratic_require_result found what package)
+  if(NOT found)
+    message(SEND_ERROR "Missing ${what}: install the Debian package ${package}")
+    set_property(GLOBAL APPEND PROPERTY QUADRATIC_MISSING_PACKAGES ${package})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUADRATIC_REQUIRED_PACKAGES ${package})
 endfunction()
 
 # Stops the configure if anything is missing, and writes the list of every package required to

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "console/platform/console_platform.h"
+#include "console/window.h"
 
 std::uint8_t ScanCode = 0;
 bool SpecialKey = false;
@@ -97,8 +98,14 @@ bool DeliverComposedCode(const KeyEventRecord& key) {
   return true;
 }
 
-// One event out of the queue; true when it gives a key. Other events are dropped.
+// One event out of the queue; true when it gives a key. A window that changed size is
+// taken anew, with the cursor that the console now has; other events are dropped.
 bool TakeEvent(const InputRecord& record) {
+  if (record.EventType == InputRecord::Size) {
+    SetUpWindow();
+    GetScreenCursor();
+    return false;
+  }
   if (record.EventType != InputRecord::Key) return false;
   const KeyEventRecord& key = record.KeyEvent;
   if (!key.KeyDown) return DeliverComposedCode(key);

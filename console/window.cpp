@@ -17,7 +17,7 @@ std::uint32_t ModelCoord(int coord) { return static_cast<std::uint32_t>(coord + 
 
 void SetUpWindow() {
   ScreenInfo info{};
-  PlatformScreen().GetScreenBufferInfo(info);
+  PlatformScreen().GetWindowInfo(info);
   TextAttr = static_cast<std::uint8_t>(info.Attribute & 0xFF);
   WindMinX = ModelCoord(info.Left);
   WindMinY = ModelCoord(info.Top);

@@ -1,7 +1,6 @@
 // Loading the floating-point modes and clearing the pending exceptions.
 #include "runtime/fpu.h"
 
-#include "runtime/processor_features.h"
 #include "textio/extended.h"
 
 void SysInitFPU() {
@@ -9,7 +8,7 @@ void SysInitFPU() {
   SetSoftTrapHandler(ExtendedTrap);
 #endif
   LoadExtendedControl(Default8087CW);
-  if (Has_SSE_Support) asm volatile("ldmxcsr %0" : : "m"(MXCSR));
+  InitProcessorFPU();
 }
 
 void SysResetFPU() { ClearExtendedExceptions(); }

@@ -8,8 +8,11 @@ inline constexpr std::uint16_t Default8087CW = 0x1332;
 // SSE: the same exceptions unmasked, status flags clear, to nearest.
 inline constexpr std::uint32_t MXCSR = 0x1900;
 
-// Loads Default8087CW, and MXCSR when Has_SSE_Support is true.
+// Loads Default8087CW into the extended arithmetic, then sets up the processor's own unit.
 void SysInitFPU();
+// The processor's own floating-point unit beside the extended arithmetic: MXCSR on x86-64
+// when Has_SSE_Support is true; other processors keep the system's defaults, with no traps.
+void InitProcessorFPU();
 // Clears the pending exception flags of the extended arithmetic; the control word (and the
 // x87 register stack) stay.
 void SysResetFPU();

@@ -1,24 +1,6 @@
-// Whether SSE can be used: the processor must report it and the system must let it run.
+// The processor's SSE support as start-up finds it.
 #include "runtime/processor_features.h"
-
-#include <cpuid.h>
 
 bool Has_SSE_Support = false;
 volatile bool OS_Supports_SSE = false;
 volatile bool SSE_Check = false;
-
-void SetupProcessorFeatures() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  // Every x86-64 processor has CPUID and its leaf 1, so one CPUID asks for the features;
-  // __get_cpuid would ask for the highest leaf first, a second CPUID, and CPUID traps to the
-  // host in a virtual machine.
-  __cpuid(1, eax, ebx, ecx, edx);
-  if ((edx & bit_SSE) == 0) return;
-  OS_Supports_SSE = true;
-  SSE_Check = true;
-  // A 3-byte instruction (0F 28 C0): should the system refuse it, the fault handler sees
-  // SSE_Check, clears OS_Supports_SSE and resumes after it.
-  asm volatile("movaps %%xmm0, %%xmm0" : : : "memory");
-  SSE_Check = false;
-  Has_SSE_Support = OS_Supports_SSE;
-}

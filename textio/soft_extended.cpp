@@ -29,6 +29,9 @@ __attribute__((noinline)) void NoteSoftExceptions(std::uint16_t exceptions) {
                               : (unmasked & ExtendedZeroDivide) != 0 ? ExtendedZeroDivide
                                                                      : ExtendedOverflow;
   TrapHandler(first, __builtin_frame_address(0));
+  // Kept from becoming a tail call, which would hand on a frame already given up (aarch64
+  // and riscv64 reuse its place for the handler's own).
+  asm volatile("" ::: "memory");
 }
 
 void SetSoftTrapHandler(SoftTrapHandler handler) { TrapHandler = handler; }

@@ -31,7 +31,8 @@ class SoftExtended {
 
   [[gnu::always_inline]] constexpr SoftExtended(double d) : SoftExtended(Checked(FromDouble(std::bit_cast<std::uint64_t>(d)))) {}
 
-  // Exact where long double is the x87 format or binary128 (the test programs' literals).
+  // From long double, the x87 format or binary128 (the test programs' literals); rounded from
+  // binary128, and exact the other way.
   constexpr SoftExtended(long double x) : SoftExtended(FromLongDouble(x)) {}
 
   // A value held in a volatile (to keep the compiler from folding it) is read whole.
@@ -168,6 +169,12 @@ class SoftExtended {
     return FromBits(magnitude << shift, static_cast<std::uint16_t>(SignOf(negative) | (Bias + 63 - shift)));
   }
 
+  // A long double in the x87 format: its ten bytes, then padding.
+  struct LongDoubleStorage {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    unsigned char padding[sizeof(long double) - 10];
+  };
   static constexpr SoftExtended FromLongDouble(long double x);
   static constexpr long double ToLongDouble(SoftExtended a);
 
@@ -187,6 +194,8 @@ class SoftExtended {
 };
 
 static_assert(std::is_trivially_copyable_v<SoftExtended> && sizeof(SoftExtended) == 16);
+static_assert(std::numeric_limits<long double>::digits == 64 || std::numeric_limits<long double>::digits == 113,
+              "long double must be the x87 format or binary128");
 
 constexpr bool SoftExtended::IsUnsupported(ExtendedClass c) {
   return c == ExtendedClass::Unnormal || c == ExtendedClass::PseudoInfinity || c == ExtendedClass::PseudoNaN;
@@ -506,14 +515,9 @@ constexpr auto SoftExtended::ToInteger(SoftExtended a) -> Raising<std::int64_t> 
 
 constexpr SoftExtended SoftExtended::FromLongDouble(long double x) {
   if constexpr (std::numeric_limits<long double>::digits == 64) {
-    struct Storage {
-      std::uint64_t significand;
-      std::uint16_t signExponent;
-      unsigned char padding[sizeof(long double) - 10];
-    };
-    const auto storage = std::bit_cast<Storage>(x);
+    const auto storage = std::bit_cast<LongDoubleStorage>(x);
     return FromBits(storage.significand, storage.signExponent);
-  } else if constexpr (std::numeric_limits<long double>::digits == 113) {
+  } else {
     // binary128: the same exponent range; the 112 fraction bits round to 63.
     const auto bits = std::bit_cast<Uint128>(x);
     const auto high = static_cast<std::uint64_t>(bits >> 64);
@@ -532,23 +536,17 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double x) {
     m <<= lead;
     e -= lead - 15;
     return Rounded(negative, e, static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)).value;
-  } else {
-    return FromDouble(std::bit_cast<std::uint64_t>(static_cast<double>(x))).value;
   }
 }
 
 constexpr long double SoftExtended::ToLongDouble(SoftExtended a) {
   if constexpr (std::numeric_limits<long double>::digits == 64) {
-    struct Storage {
-      std::uint64_t significand;
-      std::uint16_t signExponent;
-      unsigned char padding[sizeof(long double) - 10];
-    };
-    return std::bit_cast<long double>(Storage{a.significand_, a.signExponent_, {}});
-  } else if constexpr (std::numeric_limits<long double>::digits == 113) {
+    return std::bit_cast<long double>(LongDoubleStorage{a.significand_, a.signExponent_, {}});
+  } else {
     const auto sign = static_cast<Uint128>(a.Negative()) << 127;
     const ExtendedClass c = a.Class();
     if (c == ExtendedClass::Zero) return std::bit_cast<long double>(sign);
+    // An infinity, a NaN or an invalid encoding: its fraction bits under the all-ones exponent.
     if (c != ExtendedClass::Normal && c != ExtendedClass::Denormal && c != ExtendedClass::PseudoDenormal) {
       const Uint128 fraction = static_cast<Uint128>(a.significand_ << 1 >> 1) << 49;
       return std::bit_cast<long double>(sign | static_cast<Uint128>(MaxExponent) << 112 | fraction);
@@ -561,8 +559,6 @@ constexpr long double SoftExtended::ToLongDouble(SoftExtended a) {
     // Below binary128's normal range: its denormal fixed point has room for all 64 bits.
     const Uint128 m = (static_cast<Uint128>(u.significand) << 49) >> (1 - u.exponent);
     return std::bit_cast<long double>(sign | m);
-  } else {
-    return static_cast<long double>(std::bit_cast<double>(ToDouble(a).value));
   }
 }
 
@@ -571,17 +567,10 @@ constexpr long double SoftExtended::ToLongDouble(SoftExtended a) {
 template <>
 struct std::numeric_limits<SoftExtended> {
   static constexpr bool is_specialized = true;
-  static constexpr bool is_signed = true;
-  static constexpr bool has_infinity = true;
-  static constexpr bool has_quiet_NaN = true;
-  static constexpr bool has_signaling_NaN = true;
   static constexpr int digits = 64;
-  static constexpr int radix = 2;
   static constexpr SoftExtended min() { return SoftExtended::FromBits(0x8000000000000000, 0x0001); }
   static constexpr SoftExtended max() { return SoftExtended::FromBits(0xFFFFFFFFFFFFFFFF, 0x7FFE); }
-  static constexpr SoftExtended lowest() { return SoftExtended::FromBits(0xFFFFFFFFFFFFFFFF, 0xFFFE); }
   static constexpr SoftExtended denorm_min() { return SoftExtended::FromBits(1, 0); }
-  static constexpr SoftExtended epsilon() { return SoftExtended::FromBits(0x8000000000000000, 16383 - 63); }
   static constexpr SoftExtended infinity() { return SoftExtended::FromBits(0x8000000000000000, 0x7FFF); }
   static constexpr SoftExtended quiet_NaN() { return SoftExtended::FromBits(0xC000000000000000, 0x7FFF); }
   static constexpr SoftExtended signaling_NaN() { return SoftExtended::FromBits(0xA000000000000000, 0x7FFF); }

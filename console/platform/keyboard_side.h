@@ -23,7 +23,8 @@ struct KeyEventRecord {
 };
 
 struct InputRecord {
-  enum Kind { Key, Other } EventType = Key;  // Other: mouse, size, focus, menu
+  // Size: the window has changed size. Other: mouse, focus, menu.
+  enum Kind { Key, Size, Other } EventType = Key;
   KeyEventRecord KeyEvent;
 };
 

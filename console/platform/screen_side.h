@@ -22,6 +22,9 @@ class ScreenSide {
 
   // The cursor, the attribute and the window edges; zeros where the screen cannot tell.
   virtual void GetScreenBufferInfo(ScreenInfo& info) = 0;
+  // The attribute and the window edges alone, for a screen where the cursor costs a
+  // question to the device; the cursor fields say nothing.
+  virtual void GetWindowInfo(ScreenInfo& info) { GetScreenBufferInfo(info); }
   virtual void SetCursorPosition(int x, int y) = 0;
   virtual void FillAttribute(std::uint8_t attribute, int count, int x, int y) = 0;
   virtual void FillCharacter(unsigned char c, int count, int x, int y) = 0;

@@ -1,7 +1,6 @@
-// Text in drawing order, converted to UTF-8, into a buffer written when it is full or flushed.
+// Text in drawing order, converted to the character set, into a buffer written when it
+// is full or flushed.
 #include "console/platform/stream_screen.h"
-
-#include "console/platform/cp866.h"
 
 void StreamScreen::GetScreenBufferInfo(ScreenInfo& info) {
   info.CursorX = cursorX_;
@@ -26,8 +25,8 @@ void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x,
     if (c < 128) {
       batch_.Append(reinterpret_cast<const char*>(&c), 1);
     } else {
-      char utf8[3];
-      batch_.Append(utf8, static_cast<std::size_t>(Cp866ToUtf8(c, utf8)));
+      const std::string_view shown = set_.Shows(c);
+      batch_.Append(shown.data(), shown.size());
     }
   }
 }

@@ -1,6 +1,6 @@
 // The screen side when standard output is not a terminal: no cells. The text put into
-// cells goes out in the order it is drawn, bytes 128 to 255 as the UTF-8 of their code
-// page 866 characters, and the control bytes the writer acts on go out as they are, so
+// cells goes out in the order it is drawn, bytes 128 to 255 as their code page 866
+// characters in the locale's character set, and the control bytes the writer acts on go out as they are, so
 // its line ends come through. Clearing, attributes, cursor moves and scrolling write
 // nothing; a window of 80 × 25 gives the writer's wrapping room.
 //
@@ -12,13 +12,14 @@
 #include <cstddef>
 
 #include "console/platform/byte_batch.h"
+#include "console/platform/character_set.h"
 #include "console/platform/screen_side.h"
 
 class StreamScreen final : public ScreenSide {
  public:
   static constexpr int Width = 80, Height = 25;
 
-  explicit StreamScreen(ByteSink sink) : batch_(sink) {}
+  explicit StreamScreen(ByteSink sink, const CharacterSet& set = CharacterSet::Utf8()) : set_(set), batch_(sink) {}
 
   void GetScreenBufferInfo(ScreenInfo& info) override;
   // Keeps the cursor for the writer.
@@ -35,6 +36,7 @@ class StreamScreen final : public ScreenSide {
   void FinishFromSignal() override { Flush(); }
 
  private:
+  const CharacterSet& set_;
   int cursorX_ = 0, cursorY_ = 0;
   ByteBatch<4096> batch_;
 };

@@ -1,6 +1,4 @@
 // The frame-pointer chain links the frames: each holds its caller's frame.
 #include "runtime/caller_frame.h"
 
-FramePointer Get_Caller_Frame(FramePointer frame) {
-  return frame ? static_cast<FramePointer const*>(frame)[0] : nullptr;
-}
+FramePointer Get_Caller_Frame(FramePointer frame) { return frame ? RecordOf(frame)->Link : nullptr; }

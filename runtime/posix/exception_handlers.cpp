@@ -1,19 +1,16 @@
 // Processor faults arrive as signals. The handler runs on its own stack, records the fault
 // and edits the interrupted context so that the faulting thread, once the handler has
 // returned, enters JumpToHandleErrorFrame as if the faulting instruction had called it.
-#include <sys/ucontext.h>
-
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 
 #include "runtime/caller_frame.h"
 #include "runtime/exception_handlers.h"
 #include "runtime/is_prefetch.h"
 #include "runtime/jump_to_handle_error_frame.h"
 #include "runtime/own_memory.h"
+#include "runtime/posix/fault_context.h"
 #include "runtime/posix/signal_faults.h"
-#include "runtime/processor_features.h"
 
 namespace {
 
@@ -34,48 +31,27 @@ alignas(16) unsigned char RescueStack[RescueStackSize];
 constexpr std::size_t ContinuationRoom = 32 * 1024;
 unsigned char RoomProbe[ContinuationRoom + 8];
 
-// The System V ABI lets a function keep 128 bytes below its stack pointer.
-constexpr std::uintptr_t RedZone = 128;
-
-constexpr std::uint16_t X87ExceptionFlags = 0x80FF;  // the flags, stack fault, ES and B
-constexpr std::uint32_t SseExceptionFlags = 0x3F;
-
 const auto RescueBase = reinterpret_cast<std::uintptr_t>(RescueStack);
+const std::uintptr_t RescueTop = RescueBase + RescueStackSize;
 
-bool OnRescueStack(std::uintptr_t sp) { return sp >= RescueBase && sp <= RescueBase + RescueStackSize; }
+bool OnRescueStack(std::uintptr_t sp) { return sp >= RescueBase && sp <= RescueTop; }
 
 // The faulting stack's bounds are unknown: the kernel tells whether the room below is there.
-bool HasRoom(std::uintptr_t slot) {
-  return ReadOwnMemory(reinterpret_cast<const void*>(slot - ContinuationRoom), RoomProbe, sizeof RoomProbe);
+bool HasRoom(std::uintptr_t top) {
+  return ReadOwnMemory(reinterpret_cast<const void*>(top - ContinuationRoom), RoomProbe, sizeof RoomProbe);
 }
 
-// Pushes the fault address as a return address and points the context at
-// JumpToHandleErrorFrame; rbp keeps the faulting frame. False when no stack can take it.
+// The error path goes on below the faulting stack pointer, or on the rescue stack when
+// the faulting stack has no room. False when no stack can take it.
 bool SendToErrorPath(mcontext_t& context) {
-  greg_t* registers = context.gregs;
-  const auto sp = static_cast<std::uintptr_t>(registers[REG_RSP]);
-  const auto faultPlace = static_cast<std::uintptr_t>(registers[REG_RIP]);
-  // Below the red zone, aligned as right after a call.
-  std::uintptr_t slot = ((sp - RedZone) & ~std::uintptr_t{15}) - 8;
+  const std::uintptr_t sp = StackPointer(context);
+  const std::uintptr_t top = sp - StackRedZone;
   if (OnRescueStack(sp)) {
     // A fault on the error path that already runs on the rescue stack: go on below it.
-    if (slot < RescueBase + ContinuationRoom) return false;
-    std::memcpy(reinterpret_cast<void*>(slot), &faultPlace, sizeof faultPlace);
-  } else if (!HasRoom(slot) || !WriteOwnMemory(reinterpret_cast<void*>(slot), &faultPlace, sizeof faultPlace)) {
-    slot = RescueBase + RescueStackSize - 8;
-    std::memcpy(reinterpret_cast<void*>(slot), &faultPlace, sizeof faultPlace);
+    return top >= RescueBase + ContinuationRoom + 16 && EnterAsCalled(context, JumpToHandleErrorFrame, top);
   }
-  registers[REG_RSP] = static_cast<greg_t>(slot);
-  registers[REG_RIP] = reinterpret_cast<greg_t>(&JumpToHandleErrorFrame);
-  return true;
-}
-
-// The interrupted thread gets its floating-point state back on return: without its pending
-// exception flags, so that the error path's first waiting x87 instruction does not trap again.
-void ClearPendingExceptions(mcontext_t& context) {
-  if (context.fpregs == nullptr) return;
-  context.fpregs->swd = static_cast<std::uint16_t>(context.fpregs->swd & ~X87ExceptionFlags);
-  context.fpregs->mxcsr &= ~SseExceptionFlags;
+  if (HasRoom(top) && EnterAsCalled(context, JumpToHandleErrorFrame, top)) return true;
+  return EnterAsCalled(context, JumpToHandleErrorFrame, RescueTop);
 }
 
 // The signal's default action: a fault recurs once the handler returns; a sent signal is
@@ -94,16 +70,11 @@ void FaultHandler(int signal, siginfo_t* info, void* uc) {
     return;
   }
   mcontext_t& context = static_cast<ucontext_t*>(uc)->uc_mcontext;
-  greg_t& rip = context.gregs[REG_RIP];
   const bool byProcessor = info->si_code > 0;
-  if (byProcessor && signal == SIGILL && SSE_Check) {
-    OS_Supports_SSE = false;
-    rip += 3;
-    return;
-  }
-  if (byProcessor && (signal == SIGSEGV || signal == SIGBUS) && Is_Prefetch(reinterpret_cast<CodePointer>(rip))) return;
+  if (byProcessor && EndsRefusedTrial(signal, context)) return;
+  const auto place = reinterpret_cast<CodePointer>(FaultPlace(context));
+  if (byProcessor && (signal == SIGSEGV || signal == SIGBUS) && Is_Prefetch(place)) return;
   const FaultMapping fault = MapSignalFault(signal, info->si_code);
-  const auto place = reinterpret_cast<CodePointer>(rip);
   if (fault.Number == 0 || ExceptLevel >= MaxExceptLevel || !SendToErrorPath(context)) {
     FallBackToDefault(signal, *info);
     return;

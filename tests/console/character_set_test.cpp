@@ -8,8 +8,10 @@
 #include <string>
 
 #include "console/platform/posix/locale_character_set.h"
+#include "tests/console/emulated_character_sets.h"
 
 namespace {
+
 struct Shown {
   const char* Set;
   unsigned char Byte;
@@ -36,6 +38,7 @@ const Shown ShownCases[] = {
 
 TEST(CharacterSet, EachByteShowsItsCharacterOrAQuestionMark) {
   for (const Shown& c : ShownCases) {
+    if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     EXPECT_EQ(std::string(set.Shows(c.Byte)), c.Bytes) << c.Set << " byte " << int(c.Byte);
   }
@@ -95,6 +98,7 @@ const TypedCase TypedCases[] = {
 
 TEST(CharacterSet, TypedBytesBackToTheCodePage) {
   for (const TypedCase& c : TypedCases) {
+    if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     unsigned char cp866 = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.Bytes.data());

@@ -1,12 +1,15 @@
 // Terminal bytes to key events: one table of byte sequences and the events they give,
-// partial sequences byte by byte, the wait for the rest of an escape sequence, and the
-// cursor position report.
+// partial sequences byte by byte, the wait for the rest of an escape sequence, the
+// cursor position report, and characters typed in other character sets.
 #include "console/platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "console/platform/posix/locale_character_set.h"
+#include "tests/console/emulated_character_sets.h"
 
 using namespace std::string_literals;
 
@@ -278,5 +281,39 @@ TEST(KeyDecoder, CursorReportWhileOneIsExpected) {
   decoder.ExpectCursorReport(false);
   EXPECT_EQ(Decode(decoder, "\x1b[1;5R"), std::vector<Key>{With(F(3), Ctrl)});
   EXPECT_FALSE(decoder.TakeCursorReport().has_value());
+}
+}  // namespace
+
+namespace {
+struct SetCase {
+  const char* Set;
+  std::string Bytes;
+  std::vector<Key> Keys;
+};
+
+// Characters typed in a terminal whose set is not UTF-8 arrive as their code page 866
+// bytes; bytes that are no such character, or not valid in the set, are dropped.
+const SetCase SetCases[] = {
+    {"KOI8-R", "1 \xC8 2", {{'1', 2, '1', 0}, {0x20, 57, ' ', 0}, {0, 0, 0xE5, 0}, {0x20, 57, ' ', 0}, {'2', 3, '2', 0}}},
+    {"KOI8-R", "\xE1\xF7", {{0, 0, 0x80, 0}, {0, 0, 0x82, 0}}},
+    {"KOI8-R", "\x1b\xC8", {{0, 0, 0xE5, Alt}}},
+    {"KOI8-R", "\xD0\x9C\x9F", {{0, 0, 0xAF, 0}, {0, 0, 0xF8, 0}}},  // п, ° and a ÷ that code page 866 lacks
+    {"CP1251", "\xF5\x98x", {{0, 0, 0xE5, 0}, {'X', 45, 'x', 0}}},
+    {"CP1251", "\x88\xB9", {{0, 0, 0xFC, 0}}},
+    {"ISO-8859-5", "\xB0\xE5", {{0, 0, 0x80, 0}, {0, 0, 0xE5, 0}}},
+    {"ISO-8859-1", "\xE9\x84\x9B\xB0", {{0, 0, 0xF8, 0}}},
+    {"ISO-8859-1", "\x1b[A\xB0", {Up, {0, 0, 0xF8, 0}}},
+    {"EUC-JP", "\xA7\xA1\xA7", {{0, 0, 0x80, 0}}},
+    {"EUC-JP", "\xA7z\xA7\xA1", {{'Z', 44, 'z', 0}, {0, 0, 0x80, 0}}},
+};
+
+TEST(KeyDecoder, CharactersInTheTerminalsSet) {
+  for (const SetCase& c : SetCases) {
+    if (MissingUnderTheEmulator(c.Set)) continue;
+    const CharacterSet set = NamedCharacterSet(c.Set);
+    KeyDecoder decoder(set);
+    EXPECT_EQ(Decode(decoder, c.Bytes), c.Keys) << c.Set << " " << c.Bytes;
+    EXPECT_FALSE(decoder.AwaitingRest()) << c.Set;
+  }
 }
 }  // namespace

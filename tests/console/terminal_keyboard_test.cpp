@@ -105,14 +105,28 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
   EXPECT_NE(raw.c_lflag & ISIG, 0u);
   EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
   EXPECT_EQ(raw.c_cc[VINTR], before.c_cc[VINTR]);
-  EXPECT_EQ(raw.c_oflag, before.c_oflag);
-  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h");
+  // No output post-processing: a line end reaches the terminal as the CR LF written.
+  EXPECT_NE(before.c_oflag & OPOST, 0u);
+  EXPECT_EQ(raw.c_oflag, before.c_oflag & ~static_cast<tcflag_t>(OPOST));
+  EXPECT_EQ(pty.Shown(), "\x1b=");
   modes.Restore();
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-  EXPECT_EQ(pty.Shown(), "\x1b[?1l\x1b>");
+  EXPECT_EQ(pty.Shown(), "\x1b>");
   modes.Restore();  // once only
+  // Taken again after a stop, and put back as they were before the first time, even if
+  // the terminal's modes changed meanwhile.
+  termios changed = before;
+  changed.c_lflag &= ~static_cast<tcflag_t>(ECHOE);
+  ASSERT_EQ(tcsetattr(pty.Slave(), TCSANOW, &changed), 0);
+  modes.Enter();
+  ASSERT_EQ(tcgetattr(pty.Slave(), &raw), 0);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(pty.Shown(), "\x1b=");
+  modes.Restore();
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
 }
 
 // Each way out, in a child process, puts the modes back; the terminal stays with the test.
@@ -139,7 +153,7 @@ TEST_P(TerminalRestore, ModesComeBackOnEveryWayOut) {
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h\x1b[?1l\x1b>");
+  EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore, ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT),

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "console/platform/cp866.h"
 #include "console/window.h"
 #include "tests/console/memory_screen.h"
@@ -213,7 +214,7 @@ class TerminalScreenTest : public ::testing::Test {
  protected:
   void Open(int width, int height, std::optional<CellPosition> cursor = CellPosition{0, 0}) {
     pipe_.Open();
-    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height, cursor);
+    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height, [cursor] { return cursor; });
     pipe_.Install(*screen_);
   }
   void TearDown() override { Close(); }
@@ -223,6 +224,7 @@ class TerminalScreenTest : public ::testing::Test {
   void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
 
   TerminalScreen& Screen() { return *screen_; }
+  MemoryKeyboard& Keys() { return pipe_.Keys(); }
 
  private:
   ScreenPipe pipe_;
@@ -245,8 +247,8 @@ const std::string Prompt =
 TEST_F(TerminalScreenTest, TypicalLineAfterClrScr) {
   Open(80, 24);
   ClrScr();
-  // The whole window blank in the default colours: one erase.
-  EXPECT_EQ(Written(), "\x1b[m\x1b[J");
+  // The whole window blank in the default colours: the cursor home and one erase.
+  EXPECT_EQ(Written(), "\x1b[H\x1b[m\x1b[J");
   Draw(Prompt + "\r\n");
   const std::string line = Written();
   // The text itself, then CR LF to the next row: nothing else.
@@ -314,6 +316,40 @@ TEST_F(TerminalScreenTest, LinesWrapAtTheRightEdge) {
   EXPECT_EQ(vt.Y(), 2);
 }
 
+// The terminal is asked where its cursor is only when the cursor is needed before the
+// program has placed it, and only once.
+TEST(TerminalScreenCursor, AskedOnlyWhenNeededBeforeItIsPlaced) {
+  struct Case {
+    const char* Name;
+    bool PlaceFirst;
+    std::optional<CellPosition> Answer;
+    int AskedX, AskedY;  // the cursor the screen then tells
+  };
+  const Case cases[] = {
+      {"placed first: never asked", true, CellPosition{5, 5}, 2, 1},
+      {"needed first: the answer", false, CellPosition{7, 3}, 7, 3},
+      {"needed first, no answer: the bottom row's start", false, std::nullopt, 0, 9},
+      {"an answer outside the window counts as none", false, CellPosition{70, 3}, 0, 9},
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    TerminalScreen screen([](const char*, std::size_t) {}, 20, 10, [&] {
+      ++asked;
+      return c.Answer;
+    });
+    ScreenInfo info;
+    screen.GetWindowInfo(info);
+    EXPECT_EQ(info.Right, 19) << c.Name;
+    EXPECT_EQ(info.Bottom, 9) << c.Name;
+    if (c.PlaceFirst) screen.SetCursorPosition(2, 1);
+    screen.GetScreenBufferInfo(info);
+    screen.GetScreenBufferInfo(info);
+    EXPECT_EQ(asked, c.PlaceFirst ? 0 : 1) << c.Name;
+    EXPECT_EQ(info.CursorX, c.AskedX) << c.Name;
+    EXPECT_EQ(info.CursorY, c.AskedY) << c.Name;
+  }
+}
+
 TEST_F(TerminalScreenTest, AttributesAreColoursAndSevenIsTheDefault) {
   Open(6, 2);
   TerminalScreen& s = Screen();
@@ -323,7 +359,7 @@ TEST_F(TerminalScreenTest, AttributesAreColoursAndSevenIsTheDefault) {
   s.WriteAttribute(0x4E, 1, 0);  // yellow on red
   s.WriteAttribute(0x07, 2, 0);
   s.SetCursorPosition(3, 0);
-  EXPECT_EQ(Written(), "\x1b[97;44ma\x1b[93;41mb\x1b[mc");
+  EXPECT_EQ(Written(), "\x1b[H\x1b[97;44ma\x1b[93;41mb\x1b[mc");
 }
 
 // Random calls on a small screen, checked after each cursor move against a memory
@@ -395,5 +431,85 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
     }
     Close();
   }
+}
+// A resize: the model takes the new size, keeping the rows nearest the cursor and the
+// columns from the left, and the terminal, whatever it shows, is drawn afresh from it.
+TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
+  struct Case {
+    const char* Name;
+    int Width, Height;
+    std::vector<std::string> Rows;
+    int CursorX, CursorY;
+  };
+  const Case cases[] = {
+      {"shorter: the rows up to the cursor's", 6, 3, {"r3    ", "r4    ", "ab    "}, 2, 2},
+      {"narrower: the columns from the left", 2, 6, {"r0", "r1", "r2", "r3", "r4", "ab"}, 1, 5},
+      {"larger: the rest blank", 9, 7, {"r0       ", "r1       ", "r2       ", "r3       ", "r4       ",
+                                        "ab       ", "         "}, 2, 5},
+  };
+  for (const Case& c : cases) {
+    Open(8, 6);
+    ClrScr();
+    Draw("r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nab");
+    Written();
+    Screen().Resize(c.Width, c.Height);
+    VtScreen vt(c.Width, c.Height, '#');
+    vt.Feed("\x1b[" + std::to_string(c.Height) + "H");
+    vt.Feed(Written());
+    for (int y = 0; y < c.Height; ++y) EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
+    EXPECT_EQ(vt.X(), c.CursorX) << c.Name;
+    EXPECT_EQ(vt.Y(), c.CursorY) << c.Name;
+    ScreenInfo info;
+    Screen().GetScreenBufferInfo(info);
+    EXPECT_EQ(info.Right, c.Width - 1) << c.Name;
+    EXPECT_EQ(info.Bottom, c.Height - 1) << c.Name;
+    EXPECT_EQ(info.CursorX, c.CursorX) << c.Name;
+    EXPECT_EQ(info.CursorY, c.CursorY) << c.Name;
+    Close();
+  }
+}
+
+// The console takes the new window with the size event, so that what it draws next
+// wraps and scrolls at the new edges.
+TEST_F(TerminalScreenTest, TheConsoleTakesTheNewWindowFromTheSizeEvent) {
+  Open(10, 4);
+  ClrScr();
+  Draw("abc");
+  Screen().Resize(4, 3);
+  InputRecord size;
+  size.EventType = InputRecord::Size;
+  Keys().Push(size);
+  Keys().Type("x");
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(WindMaxX, 4u);
+  EXPECT_EQ(WindMaxY, 3u);
+  EXPECT_EQ(CurrX, 4u);
+  EXPECT_EQ(CurrY, 1u);
+  Written();
+  Draw("defgh\r\ni\r\nj");
+  VtScreen vt(4, 3);
+  vt.Feed("\x1b[H\x1b[mabc");
+  vt.Feed(Written());
+  // "d" fills the first row, "efgh" the second up to its edge, and the rest scrolls the
+  // three rows once.
+  EXPECT_EQ(vt.Row(0), "efgh");
+  EXPECT_EQ(vt.Row(1), "i   ");
+  EXPECT_EQ(vt.Row(2), "j   ");
+  EXPECT_EQ(vt.Scrolls(), 1);
+}
+
+// A redraw after a stop draws every cell again, whatever the terminal showed meanwhile.
+TEST_F(TerminalScreenTest, ARedrawDrawsEveryCellAgain) {
+  Open(6, 2);
+  ClrScr();
+  Draw("top\r\nlow");
+  Written();
+  Screen().Redraw();
+  VtScreen vt(6, 2, '#');
+  vt.Feed(Written());
+  EXPECT_EQ(vt.Row(0), "top   ");
+  EXPECT_EQ(vt.Row(1), "low   ");
+  EXPECT_EQ(vt.X(), 3);
+  EXPECT_EQ(vt.Y(), 1);
 }
 }  // namespace

@@ -8,4 +8,4 @@ target_link_options(console_probe PRIVATE -no-pie)
 add_test(NAME e2e.console_terminal
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/console_terminal_test.py)
 set_tests_properties(e2e.console_terminal PROPERTIES LABELS e2e TIMEOUT 600
-  ENVIRONMENT "CONSOLE_PROBE=$<TARGET_FILE:console_probe>;PYTHONDONTWRITEBYTECODE=1")
+  ENVIRONMENT "CONSOLE_PROBE=$<TARGET_FILE:console_probe>;QUADRATIC_EMULATOR=${QUADRATIC_EMULATOR};PYTHONDONTWRITEBYTECODE=1")

@@ -10,9 +10,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from built_program import shell_command  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
 
-PROBE = os.environ.get("CONSOLE_PROBE", "build/tests/e2e/console_probe")
+PROBE = shell_command("CONSOLE_PROBE", "build/tests/e2e/console_probe")
 LONG_LINE = "".join(chr(ord("a") + i % 26) for i in range(100))
 FIRST_SCREEN = ["top line", "", "         at 10,3", "", LONG_LINE[:80], LONG_LINE[80:], "Привет, мир", "line?"]
 
@@ -20,17 +21,6 @@ FIRST_SCREEN = ["top line", "", "         at 10,3", "", LONG_LINE[:80], LONG_LIN
 def read_bytes(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def pane_flags(t):
-    """The keypad and cursor-key modes and the alternate screen, as tmux sees them."""
-    return t._tmux("display-message", "-p", "-t", t.name,
-                   "#{keypad_flag} #{keypad_cursor_flag} #{alternate_on}").split()
-
-
-def wait_for_flags(t, flags):
-    """Waits until tmux has taken up the modes that the program last set."""
-    t.poll(lambda: pane_flags(t), lambda found: found == flags, 10, "the pane's flags %r" % (flags,))
 
 
 def program_pid(t):
@@ -55,7 +45,7 @@ class ProbeInTerminal(unittest.TestCase):
     def assert_modes_restored(self):
         before, after = self.t.modes()
         self.assertEqual(after, before)
-        wait_for_flags(self.t, ["0", "0", "0"])
+        self.t.wait_for_flags(["0", "0", "0"])
 
     def type_line(self, text):
         self.t.type(text)
@@ -67,8 +57,9 @@ class ProbeInTerminal(unittest.TestCase):
         self.assertEqual(rows[:8], FIRST_SCREEN)
         self.assertEqual(rows[8:24], [""] * 16)
         t.wait_for_cursor((0, 8))
-        # Application keypad and cursor keys while the program runs, no alternate screen.
-        wait_for_flags(t, ["1", "1", "0"])
+        # Application keypad while the program runs, the cursor keys as they were, no
+        # alternate screen.
+        t.wait_for_flags(["1", "0", "0"])
 
     def test_editing_keys(self):
         t = self.t
@@ -153,7 +144,7 @@ class OutputRedirected(unittest.TestCase):
         while not os.path.exists(out) or b"line?" not in read_bytes(out):
             self.assertLess(time.monotonic(), deadline, "the probe wrote nothing")
             time.sleep(0.05)
-        wait_for_flags(t, ["1", "1", "0"])
+        t.wait_for_flags(["1", "0", "0"])
         t.type("abc")
         t.keys("BSpace", "Enter")
         t.type("2")

@@ -49,7 +49,7 @@ class NonBlockingDescriptors(unittest.TestCase):
     def test_input_that_arrives_late_is_waited_for(self):
         read_end, write_end = os.pipe()
         os.set_blocking(read_end, False)
-        program = subprocess.Popen([PROGRAM], stdin=read_end, stdout=subprocess.PIPE,
+        program = subprocess.Popen(PROGRAM, stdin=read_end, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL)
         os.close(read_end)
         try:
@@ -81,7 +81,7 @@ class NonBlockingDescriptors(unittest.TestCase):
                     filled += os.write(write_end, b"F" * size)
             except BlockingIOError:
                 pass
-        program = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=write_end,
+        program = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=write_end,
                                    stderr=subprocess.DEVNULL)
         os.close(write_end)
         try:
@@ -106,7 +106,7 @@ class FileSizeLimit(unittest.TestCase):
             with self.subTest(limit=limit), tempfile.TemporaryFile() as out:
                 def limited():
                     resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-                done = subprocess.run([PROGRAM], input=NUMBERS, stdout=out, stderr=subprocess.DEVNULL,
+                done = subprocess.run(PROGRAM, input=NUMBERS, stdout=out, stderr=subprocess.DEVNULL,
                                       preexec_fn=limited, timeout=DEADLINE)
                 self.assertEqual(done.returncode, 101)
                 out.seek(0)
@@ -125,7 +125,7 @@ class UnreadableInput(unittest.TestCase):
                 with self.subTest(input=what):
                     fd = opened()
                     try:
-                        done = subprocess.run([PROGRAM], stdin=fd, stdout=subprocess.PIPE,
+                        done = subprocess.run(PROGRAM, stdin=fd, stdout=subprocess.PIPE,
                                               stderr=subprocess.DEVNULL, timeout=DEADLINE)
                     finally:
                         os.close(fd)

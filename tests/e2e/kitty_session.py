@@ -50,6 +50,11 @@ class KittySession:
     def type(self, text):
         self._xdotool("type", "--delay", "15", "--", text)
 
+    def paste(self, text):
+        """Text sent to the program as kitty sends pasted text."""
+        subprocess.run(["kitty", "@", "--to", self.socket, "send-text", "--", text], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=30)
+
     def keys(self, *names, delay=15):
         """X key names or keycodes: Return, Home, End, Left, Escape, ctrl+c."""
         self._xdotool("key", "--delay", str(delay), *names)

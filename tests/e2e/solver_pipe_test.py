@@ -7,7 +7,10 @@ import subprocess
 import sys
 import unittest
 
-PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+sys.path.insert(0, os.path.dirname(__file__))
+from built_program import command  # noqa: E402
+
+PROGRAM = command("QUADRATIC", "build/quadratic")
 
 PROMPT = "Введите коэффициенты А,B и С"
 CLOSING = "Нажмите ENTER"
@@ -23,7 +26,7 @@ REPORT_FIRST_LINE = re.compile(r"Runtime error (\d+) at \$([0-9A-F]{8})")
 
 def run(stdin: bytes):
     """Runs the program; it must end by itself, whatever the input."""
-    done = subprocess.run([PROGRAM], input=stdin, stdout=subprocess.PIPE,
+    done = subprocess.run(PROGRAM, input=stdin, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=20)
     return done.returncode, done.stdout
 
@@ -121,7 +124,7 @@ class LostOutput(unittest.TestCase):
         with open(os.devnull, "wb") as err, open("/dev/full", "wb") as full:
             for out in (write_end, full):
                 with self.subTest(output=out):
-                    done = subprocess.run([PROGRAM], input=b"1 -3 2\n\n", stdout=out, stderr=err, timeout=20)
+                    done = subprocess.run(PROGRAM, input=b"1 -3 2\n\n", stdout=out, stderr=err, timeout=20)
                     self.assertEqual(done.returncode, 101)
         os.close(write_end)
 
@@ -140,7 +143,7 @@ class HeldOutput(unittest.TestCase):
         return got
 
     def test_the_prompt_comes_before_the_wait_for_the_numbers(self):
-        with subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as program:
+        with subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE) as program:
             try:
                 self.assertEqual(self.read_until(program.stdout, lines(PROMPT)), lines(PROMPT))
                 program.stdin.write(b"1 -3 2\n")

@@ -5,9 +5,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from built_program import shell_command  # noqa: E402
 from screen_session import ScreenSession, seen  # noqa: E402
 
-PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+PROGRAM = shell_command("QUADRATIC", "build/quadratic")
 PROMPT = "Введите коэффициенты А,B и С"
 HEADING = "Корни уравнения:"
 CLOSING = "Нажмите ENTER"

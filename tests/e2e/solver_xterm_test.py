@@ -6,10 +6,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from built_program import shell_command  # noqa: E402
 from test_locales import locale_env  # noqa: E402
 from xterm_session import XtermSession  # noqa: E402
 
-PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+PROGRAM = shell_command("QUADRATIC", "build/quadratic")
 PROMPT = "Введите коэффициенты А,B и С"
 HEADING = "Корни уравнения:"
 CLOSING = "Нажмите ENTER"

@@ -41,6 +41,15 @@ class TmuxSession:
         x, y = self._tmux("display-message", "-p", "-t", self.name, "#{cursor_x} #{cursor_y}").split()
         return int(x), int(y)
 
+    def flags(self):
+        """The keypad and cursor-key modes and the alternate screen, as tmux sees them."""
+        return self._tmux("display-message", "-p", "-t", self.name,
+                          "#{keypad_flag} #{keypad_cursor_flag} #{alternate_on}").split()
+
+    def wait_for_flags(self, flags):
+        """Waits until tmux has taken up the modes that the program last set."""
+        self.poll(self.flags, lambda found: found == flags, 10, "the pane's flags %r" % (flags,))
+
     def pid(self):
         return int(self._tmux("display-message", "-p", "-t", self.name, "#{pane_pid}"))
 
@@ -73,6 +82,11 @@ class TmuxSession:
     def modes(self):
         """The terminal's modes before and after the run."""
         return self.record.modes()
+
+    def size(self):
+        """The pane's width and height."""
+        return tuple(int(n) for n in self._tmux("display-message", "-p", "-t", self.name,
+                                                  "#{pane_width} #{pane_height}").split())
 
     def resize(self, width, height):
         self._tmux("resize-window", "-t", self.name, "-x", str(width), "-y", str(height))

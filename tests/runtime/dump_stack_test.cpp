@@ -33,10 +33,17 @@ INSTANTIATE_TEST_SUITE_P(Report, BackTraceLine,
                                          AddressCase{0xFEDCBA98, "  $FEDCBA98"},
                                          AddressCase{0x123456789ABCDEF0, "  $9ABCDEF0"}));
 
+// A frame's record as a test lays it out, and the frame whose record it is (the processor
+// decides where a frame keeps its record).
 struct Frame {
-  Frame* Link;
+  FramePointer Link;
   std::uintptr_t ReturnAddress;
 };
+
+FramePointer FrameOf(Frame* record) {
+  const auto offset = reinterpret_cast<const char*>(RecordOf(record)) - reinterpret_cast<const char*>(record);
+  return reinterpret_cast<char*>(record) - offset;
+}
 
 // A channel whose bytes land in Captured; its handle decides whether it counts as a device.
 std::string Captured;
@@ -84,7 +91,7 @@ class DumpStack : public testing::Test {
   // A climbing chain of count frames with return addresses 1, 2, 3...; the last has a null link.
   static std::vector<Frame> Chain(std::size_t count) {
     std::vector<Frame> frames(count);
-    for (std::size_t i = 0; i < count; ++i) frames[i] = {i + 1 < count ? &frames[i + 1] : nullptr, i + 1};
+    for (std::size_t i = 0; i < count; ++i) frames[i] = {i + 1 < count ? FrameOf(&frames[i + 1]) : nullptr, i + 1};
     return frames;
   }
 
@@ -94,7 +101,7 @@ class DumpStack : public testing::Test {
 
 TEST_F(DumpStack, WritesOneLinePerFrameUpToTheNullLink) {
   auto frames = Chain(3);
-  EXPECT_EQ(Dump(frames.data(), false), (std::vector<std::string>{"  $00000001", "  $00000002", "  $00000003"}));
+  EXPECT_EQ(Dump(FrameOf(frames.data()), false), (std::vector<std::string>{"  $00000001", "  $00000002", "  $00000003"}));
 }
 
 TEST_F(DumpStack, NullFrameWritesNothing) { EXPECT_TRUE(Dump(nullptr, false).empty()); }
@@ -102,16 +109,16 @@ TEST_F(DumpStack, NullFrameWritesNothing) { EXPECT_TRUE(Dump(nullptr, false).emp
 TEST_F(DumpStack, NullReturnAddressStopsBeforeItsLine) {
   auto frames = Chain(5);
   frames[2].ReturnAddress = 0;
-  EXPECT_EQ(Dump(frames.data(), false).size(), 2u);
+  EXPECT_EQ(Dump(FrameOf(frames.data()), false).size(), 2u);
 }
 
 TEST_F(DumpStack, OnlyAClimbingChainIsFollowed) {
   auto frames = Chain(5);
-  frames[2].Link = &frames[1];  // points back down
-  EXPECT_EQ(Dump(frames.data(), false).size(), 3u);
-  frames[2].Link = &frames[2];  // points at itself
+  frames[2].Link = FrameOf(&frames[1]);  // points back down
+  EXPECT_EQ(Dump(FrameOf(frames.data()), false).size(), 3u);
+  frames[2].Link = FrameOf(&frames[2]);  // points at itself
   Captured.clear();
-  EXPECT_EQ(Dump(frames.data(), false).size(), 3u);
+  EXPECT_EQ(Dump(FrameOf(frames.data()), false).size(), 3u);
 }
 
 struct LimitCase {
@@ -126,7 +133,7 @@ class DumpStackLimit : public DumpStack, public testing::WithParamInterface<Limi
 
 TEST_P(DumpStackLimit, StopsAfterMaxFrameDumpOnADeviceAnd256Elsewhere) {
   auto frames = Chain(GetParam().Frames);
-  const auto lines = Dump(frames.data(), GetParam().ToDevice);
+  const auto lines = Dump(FrameOf(frames.data()), GetParam().ToDevice);
   ASSERT_EQ(lines.size(), GetParam().Lines);
   EXPECT_EQ(lines.back(), SysBackTraceStr(reinterpret_cast<CodePointer>(GetParam().Lines)).View());
 }

@@ -3,19 +3,10 @@
 
 #include <csignal>
 
+#include "tests/runtime/fault_case.h"
 #include "tests/runtime/probe_runner.h"
 
 namespace {
-
-struct FaultCase {
-  const char* Scenario;
-  unsigned Number;
-  const char* Function;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Scenario; }
-
-class Fault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
   const FaultCase& c = GetParam();
@@ -34,13 +25,29 @@ TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
   EXPECT_NE(FunctionAt(report.Address).find(c.Function), std::string::npos) << FunctionAt(report.Address);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, Fault,
-    testing::Values(FaultCase{"extendedoverflow", 205, "ExtendedProductOverflow"}, FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
-                    FaultCase{"sseoverflow", 205, "SseOverflow"}, FaultCase{"extendeddivzero", 200, "ExtendedDivideByZero"},
-                    FaultCase{"intdivzero", 200, "IntegerDivideByZero"},
-                    FaultCase{"extendedsqrt", 207, "ExtendedSquareRootOfMinusOne"},
-                    FaultCase{"extendedzerobyzero", 207, "ExtendedZeroByZero"}, FaultCase{"null", 216, "NullRead"}));
+// The extended arithmetic's faults, raised by the x87 or by the software type, and the
+// processor's access violation and illegal instruction.
+INSTANTIATE_TEST_SUITE_P(Faults, Fault,
+                         testing::Values(FaultCase{"extendedoverflow", 205, "ExtendedProductOverflow"},
+                                         FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
+                                         FaultCase{"extendeddivzero", 200, "ExtendedDivideByZero"},
+                                         FaultCase{"extendedsqrt", 207, "ExtendedSquareRootOfMinusOne"},
+                                         FaultCase{"extendedzerobyzero", 207, "ExtendedZeroByZero"},
+                                         FaultCase{"null", 216, "NullRead"},
+                                         FaultCase{"illegal", 216, "IllegalInstruction"}));
+
+TEST(Faults, AFaultInARoutineThatCallsNoneIsWalkedFromItsCaller) {
+  const ProbeRun run = RunProbe("leafnull");
+  EXPECT_EQ(ExitCodeOf(run), 216);
+  const ParsedReport report = ParseReport(run.Out);
+  ASSERT_TRUE(report.WellFormed) << run.Out;
+  // The fault's place, the leaf's return into the main body, the main body's.
+  ASSERT_EQ(report.Trace.size(), 3u) << run.Out;
+  EXPECT_EQ(report.Trace[0], report.Address);
+  EXPECT_EQ(report.Trace[2], ParseReport(RunProbe("io106").Out).Trace.back());
+  if (!HaveAddr2Line()) return;
+  EXPECT_NE(FunctionAt(report.Address).find("LeafNullRead"), std::string::npos) << FunctionAt(report.Address);
+}
 
 TEST(Faults, WithSixteenRecordedTheFaultTakesItsDefaultAction) {
   const ProbeRun run = RunProbe("recordsfull");

@@ -17,6 +17,9 @@
 namespace {
 
 const char* const ProbePath = RUNTIME_PROBE_PATH;
+// The emulator that runs the probe in a cross build; empty in a native one.
+const char* const ProbeEmulator = RUNTIME_PROBE_EMULATOR;
+const char* const Addr2Line = ADDR2LINE_PATH;
 
 // Runs in the child: fixed limits, so that a stack overflow takes the same depth everywhere,
 // a fault leaves no core file, and a probe that hangs is ended by its alarm.
@@ -25,7 +28,11 @@ const char* const ProbePath = RUNTIME_PROBE_PATH;
   setrlimit(RLIMIT_STACK, &stack);
   setrlimit(RLIMIT_CORE, &noCore);
   alarm(60);
-  execl(ProbePath, ProbePath, scenario.c_str(), static_cast<char*>(nullptr));
+  if (*ProbeEmulator != '\0') {
+    execl(ProbeEmulator, ProbeEmulator, ProbePath, scenario.c_str(), static_cast<char*>(nullptr));
+  } else {
+    execl(ProbePath, ProbePath, scenario.c_str(), static_cast<char*>(nullptr));
+  }
   _exit(127);
 }
 
@@ -138,12 +145,12 @@ ParsedReport ParseReport(const std::string& output) {
   }
 }
 
-bool HaveAddr2Line() { return std::system("addr2line --version >/dev/null 2>&1") == 0; }
+bool HaveAddr2Line() { return *Addr2Line != '\0' && access(Addr2Line, X_OK) == 0; }
 
 std::string FunctionAt(const std::string& address) {
   // With inlined code at the address, -i lists the inlined functions first, each followed by
   // its source line; the last function of the list is the one whose code holds the address.
-  const std::string command = std::string("addr2line -f -i -C -e '") + ProbePath + "' 0x" + address;
+  const std::string command = std::string("'") + Addr2Line + "' -f -i -C -e '" + ProbePath + "' 0x" + address;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   std::array<char, 512> line{};

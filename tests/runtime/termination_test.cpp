@@ -31,27 +31,4 @@ TEST(Termination, FailingModuleInitialisationIsReportedAndNotFinalised) {
   EXPECT_EQ(run.Err, "");
 }
 
-TEST(StartUp, FloatingPointModesAreLoaded) {
-  const ProbeRun run = RunProbe("fpmodes");
-  EXPECT_EQ(ExitCodeOf(run), 0);
-  // "cw=XXXX mxcsr=XXXX sse" or "... nosse"
-  ASSERT_GE(run.Out.size(), 21u) << run.Out;
-  const std::string controlWord = run.Out.substr(3, 4), sseControl = run.Out.substr(14, 4), sse = run.Out.substr(19);
-  ASSERT_EQ(run.Out.substr(0, 3) + run.Out.substr(7, 7), "cw= mxcsr=") << run.Out;
-  ASSERT_TRUE(IsHexDigits(controlWord, 4) && IsHexDigits(sseControl, 4)) << run.Out;
-  // Bit 6 of the control word is reserved; the processor may read it back as 1.
-  EXPECT_EQ(std::stoul(controlWord, nullptr, 16) & ~0x40ul, 0x1332ul);
-  if (sse == "sse") {
-    EXPECT_EQ(sseControl, "1900");
-  } else {
-    EXPECT_EQ(sse, "nosse");
-  }
-}
-
-TEST(StartUp, RefusedSseTrialOnlyClearsTheSupportFlag) {
-  const ProbeRun run = RunProbe("ssetrial");
-  EXPECT_EQ(ExitCodeOf(run), 0);
-  EXPECT_EQ(run.Out, "trial refused");
-}
-
 }  // namespace

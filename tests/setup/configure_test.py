@@ -9,6 +9,7 @@ import unittest
 
 SOURCE = os.environ["QUADRATIC_SOURCE"]
 BUILD = os.environ["QUADRATIC_BUILD"]
+CMAKE = os.environ["CMAKE_COMMAND"]
 TOOLS = ["-G", os.environ["CMAKE_GENERATOR"], "-DCMAKE_MAKE_PROGRAM=" + os.environ["CMAKE_MAKE_PROGRAM"],
          "-DCMAKE_C_COMPILER=" + os.environ["CMAKE_C_COMPILER"],
          "-DCMAKE_CXX_COMPILER=" + os.environ["CMAKE_CXX_COMPILER"]]
@@ -20,7 +21,7 @@ def hide(*packages):
 
 def configure(options):
     with tempfile.TemporaryDirectory(prefix="configure-test-") as build:
-        done = subprocess.run(["cmake", "-S", SOURCE, "-B", build, *TOOLS, *options],
+        done = subprocess.run([CMAKE, "-S", SOURCE, "-B", build, *TOOLS, *options],
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               timeout=300)
         return done.returncode, done.stdout.decode("utf-8", "replace")

@@ -284,9 +284,12 @@ TEST(SoftExtendedCrossCheck, EdgeDoublesAndIntegers) {
   for (const std::uint64_t d : doubles) {
     for (const std::uint64_t sign : {0ull, 0x8000000000000000ull}) ASSERT_TRUE(check.Check(Operation::FromDouble, {d | sign, 0}));
   }
+  // The integers as their 64-bit two's complement patterns: 2^63 - 1 and -2^63 without an
+  // overflow in the test itself.
   for (int k = 0; k < 64; ++k) {
-    for (const std::int64_t n : {std::int64_t{1} << k, (std::int64_t{1} << k) - 1, (std::int64_t{1} << k) + 1}) {
-      for (const std::int64_t m : {n, -n}) ASSERT_TRUE(check.Check(Operation::FromInteger, {static_cast<std::uint64_t>(m), 0}));
+    const std::uint64_t power = std::uint64_t{1} << k;
+    for (const std::uint64_t n : {power, power - 1, power + 1}) {
+      for (const std::uint64_t m : {n, 0 - n}) ASSERT_TRUE(check.Check(Operation::FromInteger, {m, 0}));
     }
   }
 }

@@ -3,6 +3,7 @@
 // decimals, the edges of the integer phase, of the scaling and of the rounding included.
 #include "str_real_reference.h"
 #include "model_support.h"
+#include "reference_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ Extended FromDoubleBits(std::uint64_t bits) {
 
 TEST(StrRealReferenceTest, RandomDoublesInTheSolversForms) {
   std::mt19937_64 random(101);
-  for (int i = 0; i < 1000000; ++i) {
+  for (int i = 0; i < ReferenceCases(1000000); ++i) {
     const Extended x = FromDoubleBits(random());
     ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
     ASSERT_EQ(Compare(x, 2, 4, RealDouble), "");
@@ -61,7 +62,7 @@ TEST(StrRealReferenceTest, RandomDoublesInTheSolversForms) {
 
 TEST(StrRealReferenceTest, RandomDoublesInEveryTypeAndForm) {
   std::mt19937_64 random(102);
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < ReferenceCases(300000); ++i) {
     const Extended x = FromDoubleBits(random());
     const Form& form = Forms[random() % std::size(Forms)];
     ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)), "");
@@ -72,7 +73,7 @@ TEST(StrRealReferenceTest, RandomDoublesInEveryTypeAndForm) {
 // neighbours a few units away, from 10^-30 to 10^30.
 TEST(StrRealReferenceTest, ShortDecimalsAndTheirNeighbours) {
   std::mt19937_64 random(103);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < ReferenceCases(200000); ++i) {
     const int digits = 1 + static_cast<int>(random() % 17);
     const double whole = std::floor(std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, digits));
     const double d = std::nextafter(whole * std::pow(10.0, static_cast<int>(random() % 61) - 30 - digits), 0.0);
@@ -91,7 +92,7 @@ TEST(StrRealReferenceTest, ShortDecimalsAndTheirNeighbours) {
 // every tenth of a large value one by one, so fewer of those.
 TEST(StrRealReferenceTest, RandomExtendedValues) {
   std::mt19937_64 random(104);
-  for (int i = 0; i < 60000; ++i) {
+  for (int i = 0; i < ReferenceCases(60000); ++i) {
     std::uint64_t significand = random();
     if (i % 4 != 0) significand |= 0x8000000000000000;
     const auto signExponent = static_cast<std::uint16_t>(random() % 0x10000);
@@ -105,7 +106,7 @@ TEST(StrRealReferenceTest, RandomExtendedValues) {
 // field 0), unnormals and pseudo-zeros (the top bit clear above it), of either sign.
 TEST(StrRealReferenceTest, DenormalsPseudoDenormalsAndUnnormals) {
   std::mt19937_64 random(108);
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < ReferenceCases(4000); ++i) {
     std::uint64_t significand = random() >> (random() % 64);
     std::uint16_t signExponent = 0;
     switch (i % 4) {
@@ -126,7 +127,7 @@ TEST(StrRealReferenceTest, DenormalsPseudoDenormalsAndUnnormals) {
 
 TEST(StrRealReferenceTest, RandomExtendedValuesOfTheDoubleRange) {
   std::mt19937_64 random(105);
-  for (int i = 0; i < 400000; ++i) {
+  for (int i = 0; i < ReferenceCases(400000); ++i) {
     const auto exponent = static_cast<std::uint16_t>(16383 - 1100 + random() % 2200);
     const Extended x = ExtendedFromBits(random() | 0x8000000000000000, exponent);
     const Form& form = Forms[i % 2 == 0 ? i / 2 % 2 : random() % std::size(Forms)];
@@ -174,7 +175,7 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
 // Integers and values just below them: the integer digits carry, or the rest is (almost) 0.
 TEST(StrRealReferenceTest, IntegersAndValuesJustBelowThem) {
   std::mt19937_64 random(107);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < ReferenceCases(200000); ++i) {
     const Extended whole = Truncated(std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 64)));
     for (const Extended x : {whole, TowardZero(whole), TowardZero(TowardZero(whole))}) {
       ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
@@ -189,7 +190,7 @@ TEST(StrRealReferenceTest, IntegersAndValuesJustBelowThem) {
 // it out behind the digits, a small value with many decimals in front of them.
 TEST(StrRealReferenceTest, TheFixedFormsZerosRunOut) {
   std::mt19937_64 random(108);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < ReferenceCases(20000); ++i) {
     const Extended scale = i % 2 == 0 ? 1e35L : 1e-38L;
     const Extended x = scale * (1 + static_cast<Extended>(random() % 9000000000ULL) / 1e9L);
     for (std::int32_t realType = 0; realType < 6; ++realType) {

@@ -234,6 +234,23 @@ TEST(StrRealTest, AnyBitPatternStaysWithinTheShortString) {
   }
 }
 
+// The SSE unit's control as the run-time loads it on x86-64 (MXCSR 1900 hex), for the time
+// the object lives; other processors' units trap on nothing.
+class SseTrapsUnmasked {
+#if defined(__x86_64__)
+ public:
+  SseTrapsUnmasked() {
+    asm volatile("stmxcsr %0" : "=m"(saved_));
+    const std::uint32_t mxcsr = 0x1900;
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+  }
+  ~SseTrapsUnmasked() { asm volatile("ldmxcsr %0" : : "m"(saved_)); }
+
+ private:
+  std::uint32_t saved_ = 0;
+#endif
+};
+
 // The run-time loads the x87 control word 1332 hex and MXCSR 1900 hex, which unmask the
 // invalid, divide-by-zero and overflow traps. Every value the processor takes as an operand
 // (normal, denormal, pseudo-denormal, zero, infinity, NaN) must convert without a trap.
@@ -247,23 +264,21 @@ TEST(StrRealTest, ConvertsWithTheRunTimeTrapsUnmasked) {
       PlusInfinity, -PlusInfinity, QuietNaN, std::numeric_limits<Extended>::signaling_NaN(),
   };
   const std::uint16_t savedControl = ExtendedControl();
-  std::uint32_t savedMxcsr;
-  asm volatile("stmxcsr %0" : "=m"(savedMxcsr));
-  const std::uint32_t mxcsr = 0x1900;
   ClearExtendedExceptions();
   LoadExtendedControl(0x1332);
-  asm volatile("ldmxcsr %0" : : "m"(mxcsr));
   int longest = 0;
-  for (const Extended x : values) {
-    for (std::int32_t realType = RealSingle; realType <= RealFloat128; ++realType) {
-      for (std::int32_t width : {NoWidth, 0, 2, 9, 300}) {
-        for (std::int32_t f : {-1, 0, 4, 15, 100}) longest = std::max(longest, Str_Real(width, f, x, realType).Length());
+  {
+    const SseTrapsUnmasked sse;
+    for (const Extended x : values) {
+      for (std::int32_t realType = RealSingle; realType <= RealFloat128; ++realType) {
+        for (std::int32_t width : {NoWidth, 0, 2, 9, 300}) {
+          for (std::int32_t f : {-1, 0, 4, 15, 100}) longest = std::max(longest, Str_Real(width, f, x, realType).Length());
+        }
       }
     }
   }
   ClearExtendedExceptions();
   LoadExtendedControl(savedControl);
-  asm volatile("ldmxcsr %0" : : "m"(savedMxcsr));
   EXPECT_EQ(longest, 255);
 }
 

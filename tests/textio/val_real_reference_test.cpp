@@ -2,6 +2,7 @@
 // same exceptions that the run-time traps, token for token, on the edges where the fast paths
 // begin and end and on random tokens of every shape.
 #include "val_real_reference.h"
+#include "reference_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(ValRealReferenceTest, RandomTokens) {
     for (std::size_t i = 0; i < count; ++i) s += static_cast<char>('0' + below(10));
     return s;
   };
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < ReferenceCases(300000); ++i) {
     std::string token;
     if (below(4) == 0) {
       static const char alphabet[] = "0123456789.eE+- \tx";

@@ -7,12 +7,13 @@
 
 #include "textio/posix/posix_calls.h"
 
-InputState WaitForInput(int fd, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  const int r = Posix.Poll(&p, 1, timeoutMs);
+InputState WaitForInput(int fd, int timeoutMs, int wakeFd) {
+  pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  const int r = Posix.Poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
   if (r < 0) return errno == EINTR ? InputState::Nothing : InputState::Ended;
   if (r == 0) return InputState::Nothing;
-  if (p.revents & POLLIN) return InputState::Ready;
+  if (p[0].revents & POLLIN) return InputState::Ready;
+  if (p[0].revents == 0) return InputState::Nothing;  // woken
   return InputState::Ended;  // POLLHUP, POLLERR or POLLNVAL without data
 }
 

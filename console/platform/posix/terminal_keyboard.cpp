@@ -16,10 +16,15 @@ constexpr char ProtocolQuery[] = "\x1b[?u\x1b[c";
 
 std::uint32_t TerminalKeyboard::GetNumberOfInputEvents() {
   TakeInput();
-  return static_cast<std::uint32_t>(decoder_.KeyCount());
+  return static_cast<std::uint32_t>(decoder_.KeyCount() + (resized_ ? 1 : 0));
 }
 
 bool TerminalKeyboard::ReadInput(InputRecord& record) {
+  if (resized_) {
+    resized_ = false;
+    record.EventType = InputRecord::Size;
+    return true;
+  }
   TakeInput();
   if (decoder_.KeyCount() == 0) return false;
   record.EventType = InputRecord::Key;
@@ -34,7 +39,8 @@ void TerminalKeyboard::Pause() {
     const std::int64_t left = escapeDeadline_ - MonotonicMs();
     timeout = left > 0 ? static_cast<int>(left) : 0;
   }
-  WaitForInput(fd_, timeout);
+  WaitForInput(fd_, timeout, life_ ? life_->WakeFd() : -1);
+  if (life_ && life_->TakeUp()) resized_ = true;
 }
 
 std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int timeoutMs) {

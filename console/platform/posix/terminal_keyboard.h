@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/platform/keyboard_side.h"
+#include "console/platform/posix/terminal_life.h"
 #include "console/platform/posix/terminal_modes.h"
 #include "console/platform/terminal/input_decoder.h"
 
@@ -16,13 +17,19 @@ class TerminalKeyboard final : public KeyboardSide {
   static constexpr int EscapeWaitMs = 30;
 
   // modes: where the keyboard protocol is switched on and off; none for a keyboard
-  // that never asks for it.
-  explicit TerminalKeyboard(int fd, TerminalModes* modes = nullptr) : fd_(fd), modes_(modes) {}
+  // that never asks for it. Typed characters come in the character set given.
+  explicit TerminalKeyboard(int fd, TerminalModes* modes = nullptr, const CharacterSet& set = CharacterSet::Utf8())
+      : fd_(fd), modes_(modes), decoder_(set) {}
+
+  // The wait takes up what happens to the terminal; a window that changed size comes
+  // as an event of its own, before the keys.
+  void FollowTerminal(TerminalLife& life) { life_ = &life; }
 
   bool HasKeyboard() override { return true; }
   std::uint32_t GetNumberOfInputEvents() override;
   bool ReadInput(InputRecord& record) override;
-  // Sleeps until input arrives or the wait for an escape sequence's rest runs out.
+  // Sleeps until input arrives, the wait for an escape sequence's rest runs out or
+  // something happens to the terminal.
   void Pause() override;
 
   // Asks the terminal on outFd where its cursor is and waits up to timeoutMs for the
@@ -42,6 +49,8 @@ class TerminalKeyboard final : public KeyboardSide {
 
   int fd_;
   TerminalModes* modes_;
+  TerminalLife* life_ = nullptr;
+  bool resized_ = false;  // a size event is due
   InputDecoder decoder_;
   std::int64_t escapeDeadline_ = 0;  // when an escape sequence's rest is no longer awaited
 };

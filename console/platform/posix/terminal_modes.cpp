@@ -8,9 +8,10 @@
 #include "textio/posix/posix_calls.h"
 
 namespace {
-// DECKPAM and DECCKM set, then reset.
-constexpr char KeypadApplication[] = "\x1b=\x1b[?1h";
-constexpr char KeypadNormal[] = "\x1b[?1l\x1b>";
+// DECKPAM, then DECKPNM. The cursor keys stay in the terminal's mode: the decoder reads
+// both of their forms.
+constexpr char KeypadApplication[] = "\x1b=";
+constexpr char KeypadNormal[] = "\x1b>";
 // Flags 1, 2, 4, 8 and 16: every key as an escape code, the modifier keys too, with
 // presses, repeats and releases, the key of the US layout and the text it types. Popped,
 // then the device attributes asked, whose answer marks the end of what came before.
@@ -19,17 +20,22 @@ constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
 void TerminalModes::Enter() {
-  if (Posix.GetAttributes(fd_, &saved_) != 0) return;
+  if (!haveSaved_ && Posix.GetAttributes(fd_, &saved_) != 0) return;
+  haveSaved_ = true;
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (Posix.SetAttributes(fd_, TCSANOW, &raw) != 0) return;
+  // Taken again without a Restore before (continued after a stop it could not catch),
+  // the flags already pushed stay the only ones.
+  const bool again = entered_;
   entered_ = 1;
   WriteAll(fd_, KeypadApplication, sizeof KeypadApplication - 1);
-  if (protocol_) PushProtocol();
+  if (protocol_ && !again) PushProtocol();
 }
 
 void TerminalModes::Restore() {

@@ -13,10 +13,12 @@ class TerminalModes {
 
   explicit TerminalModes(int fd) : fd_(fd) {}
 
-  // Saves the modes, then: no canonical mode, no echo, no CR-to-LF translation, no
-  // XON/XOFF, the suspend character disabled; the interrupt keys still interrupt.
-  // The keypad and the cursor keys go into application mode, and the keyboard
-  // protocol's flags are pushed again if it was on.
+  // Saves the modes the first time, then: no canonical mode, no echo, no CR-to-LF
+  // translation, no XON/XOFF, no output post-processing (a line end reaches the terminal
+  // as the CR LF written), the suspend character disabled; the interrupt keys still
+  // interrupt. The keypad goes into application mode, and the keyboard protocol's
+  // flags are pushed again if it was on. Called again (after a stop), it takes the same
+  // modes again.
   void Enter();
   // Puts back the saved modes and the normal keypad, after popping the keyboard
   // protocol's flags and reading away what the terminal still sends in its form; does
@@ -35,6 +37,7 @@ class TerminalModes {
 
   int fd_;
   termios saved_{};
+  bool haveSaved_ = false;
   volatile sig_atomic_t entered_ = 0;
   volatile sig_atomic_t protocol_ = 0;
   volatile sig_atomic_t answersDue_ = 0;

@@ -14,6 +14,9 @@
 
 class InputDecoder {
  public:
+  // Typed characters of today's form come in the terminal's character set.
+  explicit InputDecoder(const CharacterSet& set = CharacterSet::Utf8()) : legacy_(set) {}
+
   enum class Protocol {
     Unasked,      // the terminal has not been asked
     Asked,        // asked, no answer yet: today's decoding

@@ -1,5 +1,5 @@
 // The decoder's states: ground, after ESC, inside a CSI or SS3 sequence, after the Linux
-// console's ESC [ [, and inside a UTF-8 character.
+// console's ESC [ [, and inside a character (UTF-8 or the terminal's other set).
 #include "console/platform/terminal/key_decoder.h"
 
 #include "console/platform/cp866.h"
@@ -52,6 +52,7 @@ void KeyDecoder::Push(unsigned char byte) {
       }
       break;
     case State::Utf8: Utf8(byte); break;
+    case State::SetChar: SetChar(byte); break;
   }
 }
 
@@ -100,6 +101,11 @@ void KeyDecoder::Ground(unsigned char byte) {
     alt_ = false;
     return;
   }
+  if (byte >= 0x80 && !set_->IsUtf8()) {
+    typedCount_ = 0;
+    SetChar(byte);
+    return;
+  }
   if (byte >= 0x80) {
     if (byte >= 0xC2 && byte <= 0xDF) {
       StartChar(byte & 0x1Fu, 1, 0x80);
@@ -143,6 +149,27 @@ void KeyDecoder::Utf8(unsigned char byte) {
   } else {
     alt_ = false;
   }
+}
+
+void KeyDecoder::SetChar(unsigned char byte) {
+  typed_[typedCount_++] = byte;
+  unsigned char cp866 = 0;
+  const CharacterSet::Typed typed = set_->Read(typed_, typedCount_, cp866);
+  if (typed == CharacterSet::Typed::Start && typedCount_ < CharacterSet::MaxBytes) {
+    state_ = State::SetChar;
+    return;
+  }
+  state_ = State::Ground;
+  const std::size_t count = typedCount_;
+  typedCount_ = 0;
+  if (typed == CharacterSet::Typed::Character) {
+    DeliverCp866(cp866);
+    return;
+  }
+  // Bytes that are no character of code page 866 are dropped; a byte that breaks off a
+  // character starts afresh.
+  alt_ = false;
+  if (count > 1) Ground(byte);
 }
 
 void KeyDecoder::StartSequence(Introducer introducer) {
@@ -213,8 +240,10 @@ void KeyDecoder::Deliver(const KeyDef& key, std::uint32_t modifiers) {
 
 void KeyDecoder::DeliverChar(char32_t codePoint) {
   if (auto byte = UnicodeToCp866(codePoint)) {
-    Deliver(KeyDef{0, 0, *byte, 0}, 0);
+    DeliverCp866(*byte);
   } else {
     alt_ = false;
   }
 }
+
+void KeyDecoder::DeliverCp866(unsigned char byte) { Deliver(KeyDef{0, 0, byte, 0}, 0); }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 
+#include "console/platform/character_set.h"
 #include "console/platform/keyboard_side.h"
 #include "console/platform/terminal/terminal_keys.h"
 
@@ -18,6 +19,9 @@ struct CursorReport {
 
 class KeyDecoder {
  public:
+  // Typed characters come in the terminal's character set.
+  explicit KeyDecoder(const CharacterSet& set = CharacterSet::Utf8()) : set_(&set) {}
+
   void Push(unsigned char byte);
   // An escape sequence has begun and is not complete: a lone ESC, or ESC [ or ESC O
   // with nothing after it, means a key of its own if nothing follows soon.
@@ -36,18 +40,22 @@ class KeyDecoder {
   std::optional<CursorReport> TakeCursorReport();
 
  private:
-  enum class State { Ground, Escape, Sequence, LinuxFunction, Utf8 };
+  enum class State { Ground, Escape, Sequence, LinuxFunction, Utf8, SetChar };
   static constexpr int MaxParams = 4;
 
   void Ground(unsigned char byte);
   void Sequence(unsigned char byte);
   void StartChar(char32_t leadBits, int continuations, char32_t minimum);
   void Utf8(unsigned char byte);
+  // A byte of a character in a set other than UTF-8.
+  void SetChar(unsigned char byte);
   void StartSequence(Introducer introducer);
   void EndSequence(char final);
   void Deliver(const KeyDef& key, std::uint32_t modifiers);
   void DeliverChar(char32_t codePoint);
+  void DeliverCp866(unsigned char byte);
 
+  const CharacterSet* set_;
   State state_ = State::Ground;
   bool alt_ = false;  // the key being decoded came after an ESC
   // The escape sequence so far.
@@ -60,6 +68,9 @@ class KeyDecoder {
   char32_t codePoint_ = 0;
   int continuations_ = 0;    // continuation bytes still to come
   char32_t minimum_ = 0;     // smallest code point of this length
+  // The character in another set so far.
+  unsigned char typed_[CharacterSet::MaxBytes] = {};
+  std::size_t typedCount_ = 0;
   bool expectReport_ = false;
   std::optional<CursorReport> report_;
   std::deque<KeyEventRecord> keys_;

@@ -123,7 +123,9 @@ int InterruptSignal(const KeyEventRecord& key) {
   switch (key.VirtualKeyCode) {
     case 'C':
     case VkCancel: return SIGINT;
+#ifdef SIGQUIT  // a POSIX signal: the Windows build compiles this decoder but has no SIGQUIT
     case VkOem5: return SIGQUIT;
+#endif
     default: return 0;
   }
 }

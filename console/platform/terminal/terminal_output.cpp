@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "console/platform/cp866.h"
 
 namespace {
 constexpr char Csi[] = "\x1b[";
@@ -35,8 +34,8 @@ void Consider(std::string& best, std::string candidate) {
 }
 }  // namespace
 
-TerminalOutput::TerminalOutput(ByteSink sink, int width, int height)
-    : batch_(sink), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
+TerminalOutput::TerminalOutput(ByteSink sink, int width, int height, const CharacterSet& set)
+    : batch_(sink), set_(set), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
 
 void TerminalOutput::CursorIsAt(CellPosition position) {
   cursorX_ = position.X;
@@ -56,7 +55,7 @@ void TerminalOutput::MoveTo(int x, int y) {
     const std::string vertical = Vertical(cursorY_, y);
     if (columnKnown_) Consider(best, vertical + Horizontal(cursorX_, x, y));
     Consider(best, "\r" + vertical + Horizontal(0, x, y));
-    // LF moves down one row; with output post-processing it returns to column 0 as well.
+    // CR, then LF down one row each: output post-processing is off, LF alone keeps the column.
     if (x == 0 && y > cursorY_) Consider(best, "\r" + std::string(static_cast<std::size_t>(y - cursorY_), '\n'));
   }
   Append(best);
@@ -83,8 +82,7 @@ bool TerminalOutput::Reprint(int from, int to, int y, std::string& bytes) const 
   for (int x = from; x < to; ++x) {
     const ScreenCell& s = ShownAt(x, y);
     if (!s.Known || s.Attribute != pen_) return false;
-    char utf8[3];
-    bytes.append(utf8, static_cast<std::size_t>(Cp866ToUtf8(Shown(s.Char), utf8)));
+    bytes.append(set_.Shows(s.Char));
   }
   return true;
 }
@@ -110,8 +108,8 @@ void TerminalOutput::SetPen(std::uint8_t attribute) {
 void TerminalOutput::Put(int x, int y, const ScreenCell& c) {
   MoveTo(x, y);
   SetPen(c.Attribute);
-  char utf8[3];
-  Append(utf8, static_cast<std::size_t>(Cp866ToUtf8(Shown(c.Char), utf8)));
+  const std::string_view shown = set_.Shows(c.Char);
+  Append(shown.data(), shown.size());
   ShownAt(x, y) = ScreenCell{Shown(c.Char), c.Attribute, true};
   if (x + 1 < width_) {
     cursorX_ = x + 1;
@@ -144,8 +142,24 @@ void TerminalOutput::ScrollUp(int n) {
   std::fill(shown_.end() - n * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
 }
 
+void TerminalOutput::Forget(int width, int height) {
+  width_ = width;
+  height_ = height;
+  shown_.assign(static_cast<std::size_t>(width * height), ScreenCell{});
+  rowKnown_ = columnKnown_ = false;
+  pen_ = -1;
+}
+
+void TerminalOutput::Clear() {
+  static constexpr char clear[] = "\x1b[H\x1b[m\x1b[J";
+  Append(clear, sizeof clear - 1);
+  std::fill(shown_.begin(), shown_.end(), ScreenCell{' ', DefaultAttribute, true});
+  cursorX_ = cursorY_ = 0;
+  rowKnown_ = columnKnown_ = true;
+  pen_ = DefaultAttribute;
+}
+
 void TerminalOutput::FlushFromSignal() {
   static constexpr char defaultColours[] = "\x1b[m";
-  batch_.Append(defaultColours, sizeof defaultColours - 1);
-  batch_.Flush();
+  batch_.FlushFromSignal(defaultColours, sizeof defaultColours - 1);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/platform/byte_batch.h"
+#include "console/platform/character_set.h"
 
 // A cell: a code page 866 byte and a PC attribute (low nibble foreground, high nibble
 // background). Known is false while nobody knows what the cell holds.
@@ -28,8 +29,9 @@ class TerminalOutput {
   // Drawn in the terminal's own default colours.
   static constexpr std::uint8_t DefaultAttribute = 7;
 
-  // Nothing is known of the terminal yet: no cell, no cursor, no colours.
-  TerminalOutput(ByteSink sink, int width, int height);
+  // Nothing is known of the terminal yet: no cell, no cursor, no colours. Cells show
+  // their characters in the terminal's character set.
+  TerminalOutput(ByteSink sink, int width, int height, const CharacterSet& set = CharacterSet::Utf8());
   // The terminal has told where its cursor is.
   void CursorIsAt(CellPosition position);
 
@@ -46,6 +48,10 @@ class TerminalOutput {
   void EraseRowsFrom(int y);
   // Scrolls the whole screen up by n rows; the new rows are blank in the default colours.
   void ScrollUp(int n);
+  // The terminal is now width × height and nothing is known of what it shows.
+  void Forget(int width, int height);
+  // Blanks the whole screen in the default colours and homes the cursor.
+  void Clear();
 
   // Writes the batch.
   void Flush() { batch_.Flush(); }
@@ -63,6 +69,7 @@ class TerminalOutput {
   bool Reprint(int from, int to, int y, std::string& bytes) const;
 
   ByteBatch<16384> batch_;
+  const CharacterSet& set_;
   int width_, height_;
   std::vector<ScreenCell> shown_;
   // The terminal's cursor. The column is unknown after a glyph in the last column, where

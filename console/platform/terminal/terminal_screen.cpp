@@ -2,6 +2,7 @@
 #include "console/platform/terminal/terminal_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Blanks to the end of a row are erased with one sequence when at least this many
@@ -17,23 +18,33 @@ void SetChar(ScreenCell& cell, unsigned char c) {
 bool Contains(const CellRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
 }  // namespace
 
-TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, std::optional<CellPosition> cursor)
-    : output_(sink, width, height),
+TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, CursorAsker askCursor,
+                               const CharacterSet& set)
+    : output_(sink, width, height, set),
+      askCursor_(std::move(askCursor)),
       width_(width),
       height_(height),
       cells_(static_cast<std::size_t>(width * height)),
+      dirty_(static_cast<std::size_t>(height), true),
       cursorX_(0),
-      cursorY_(height - 1) {
-  if (cursor && Inside(cursor->X, cursor->Y)) {
-    cursorX_ = cursor->X;
-    cursorY_ = cursor->Y;
-    output_.CursorIsAt(*cursor);
-  }
-}
+      cursorY_(height - 1) {}
 
 void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
+  if (!cursorKnown_) {
+    cursorKnown_ = true;
+    const std::optional<CellPosition> cursor = askCursor_ ? askCursor_() : std::nullopt;
+    if (cursor && Inside(cursor->X, cursor->Y)) {
+      cursorX_ = cursor->X;
+      cursorY_ = cursor->Y;
+      output_.CursorIsAt(*cursor);
+    }
+  }
+  GetWindowInfo(info);
   info.CursorX = cursorX_;
   info.CursorY = cursorY_;
+}
+
+void TerminalScreen::GetWindowInfo(ScreenInfo& info) {
   info.Attribute = TerminalOutput::DefaultAttribute;
   info.Left = 0;
   info.Top = 0;
@@ -45,6 +56,7 @@ void TerminalScreen::SetCursorPosition(int x, int y) {
   if (!Inside(x, y)) return;
   cursorX_ = x;
   cursorY_ = y;
+  cursorKnown_ = true;
   Flush();
 }
 
@@ -54,6 +66,7 @@ void TerminalScreen::ForCells(int count, int x, int y, F f) {
   const std::size_t first = static_cast<std::size_t>(y * width_ + x);
   const std::size_t last = std::min(cells_.size(), first + static_cast<std::size_t>(count));
   for (std::size_t i = first; i < last; ++i) f(cells_[i], i - first);
+  for (std::size_t row = first / width_; row <= (last - 1) / width_; ++row) dirty_[row] = true;
 }
 
 // A cell written in one part only takes the console's defaults for the other part: a
@@ -90,6 +103,7 @@ void TerminalScreen::Scroll(const CellRect& source, const CellRect& clip, int de
   output_.ScrollUp(n);
   std::copy(cells_.begin() + n * width_, cells_.end(), cells_.begin());
   std::fill(cells_.end() - n * width_, cells_.end(), fill);
+  std::fill(dirty_.begin(), dirty_.end(), true);
 }
 
 bool TerminalScreen::IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX,
@@ -110,6 +124,7 @@ void TerminalScreen::MoveCells(const CellRect& source, const CellRect& clip, int
   const CellRect to{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, grid.Right),
                     std::min(clip.Bottom, grid.Bottom)};
   const std::vector<ScreenCell> before = cells_;
+  std::fill(dirty_.begin(), dirty_.end(), true);
   for (int y = from.Top; y <= from.Bottom; ++y) {
     for (int x = from.Left; x <= from.Right; ++x) {
       if (Contains(to, x, y)) At(x, y) = fill;
@@ -134,14 +149,42 @@ void TerminalScreen::Flush() {
   output_.Flush();
 }
 
+void TerminalScreen::Resize(int width, int height) {
+  // The rows from top on stay, so that the cursor's row is the last one kept.
+  const int top = cursorY_ >= height ? cursorY_ - height + 1 : 0;
+  std::vector<ScreenCell> cells(static_cast<std::size_t>(width * height),
+                                ScreenCell{' ', TerminalOutput::DefaultAttribute, true});
+  for (int y = 0; y < height && y + top < height_; ++y) {
+    for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
+  }
+  cells_ = std::move(cells);
+  dirty_.assign(static_cast<std::size_t>(height), true);
+  width_ = width;
+  height_ = height;
+  cursorY_ -= top;
+  cursorX_ = std::min(cursorX_, width - 1);
+  Redraw();
+}
+
+void TerminalScreen::Redraw() {
+  std::fill(dirty_.begin(), dirty_.end(), true);
+  output_.Forget(width_, height_);
+  output_.Clear();
+  Flush();
+}
+
 bool TerminalScreen::IsDefaultBlank(int x, int y) const {
   const ScreenCell& c = At(x, y);
   return c.Known && (c.Char == ' ' || c.Char == 0) && c.Attribute == TerminalOutput::DefaultAttribute;
 }
 
 void TerminalScreen::Render() {
+  if (std::find(dirty_.begin(), dirty_.end(), true) == dirty_.end()) return;
   EraseBlankRowsBelow();
-  for (int y = 0; y < height_; ++y) RenderRow(y);
+  for (int y = 0; y < height_; ++y) {
+    if (dirty_[static_cast<std::size_t>(y)]) RenderRow(y);
+  }
+  std::fill(dirty_.begin(), dirty_.end(), false);
 }
 
 void TerminalScreen::EraseBlankRowsBelow() {

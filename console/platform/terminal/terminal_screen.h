@@ -4,6 +4,7 @@
 // of each cell is always drawn and cells never written keep what the terminal showed.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,11 +13,18 @@
 
 class TerminalScreen final : public ScreenSide {
  public:
-  // A terminal of width × height cells whose bytes go to sink. Its cursor is where the terminal said it
-  // is or, when it could not say, taken to be at the start of the bottom row.
-  TerminalScreen(ByteSink sink, int width, int height, std::optional<CellPosition> cursor);
+  // Asks the terminal where its cursor is; none when it does not answer.
+  using CursorAsker = std::function<std::optional<CellPosition>()>;
 
+  // A terminal of width × height cells whose bytes go to sink, showing them in set.
+  TerminalScreen(ByteSink sink, int width, int height, CursorAsker askCursor,
+                 const CharacterSet& set = CharacterSet::Utf8());
+
+  // The cursor is asked of the terminal only when it is needed before the program has
+  // placed it, once; without an answer it is taken to be at the start of the bottom row,
+  // where text and scrolling never cover what the terminal showed before.
   void GetScreenBufferInfo(ScreenInfo& info) override;
+  void GetWindowInfo(ScreenInfo& info) override;
   // Moves the cursor and flushes the batch.
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;
@@ -30,6 +38,12 @@ class TerminalScreen final : public ScreenSide {
   void ControlByte(unsigned char) override {}
 
   void Flush() override;
+  // The terminal is now width × height: the model takes the new size, keeping the rows
+  // nearest the cursor when it shrinks and the columns from the left, and the terminal
+  // is drawn afresh from it.
+  void Resize(int width, int height);
+  // Draws the whole window afresh, whatever the terminal shows now.
+  void Redraw();
   void Finish() override { Flush(); }
   void FinishFromSignal() override { output_.FlushFromSignal(); }
 
@@ -43,13 +57,17 @@ class TerminalScreen final : public ScreenSide {
   bool IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX, int destY) const;
   void MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY, const ScreenCell& fill);
   bool IsDefaultBlank(int x, int y) const;
-  // Draws every known cell that the terminal does not show yet.
+  // Draws every known cell of the rows changed since the last time that the terminal
+  // does not show yet.
   void Render();
   void EraseBlankRowsBelow();
   void RenderRow(int y);
 
   TerminalOutput output_;
+  CursorAsker askCursor_;
   int width_, height_;
   std::vector<ScreenCell> cells_;
+  std::vector<bool> dirty_;  // rows changed since they were last drawn
   int cursorX_, cursorY_;
+  bool cursorKnown_ = false;  // placed by the program, or asked of the terminal
 };

@@ -13,18 +13,11 @@
 #include "runtime/initfinal.h"
 #include "runtime/iocheck.h"
 #include "runtime/jump_to_handle_error_frame.h"
-#include "runtime/processor_features.h"
 #include "runtime/termination.h"
+#include "tests/runtime/probe/probe.h"
 #include "textio/extended.h"
 #include "textio/inoutres.h"
-#include "textio/textrec.h"
 #include "textio/write.h"
-
-#define PROBE_STEP __attribute__((noinline))
-
-namespace {
-
-std::string_view ScenarioName() { return ArgC > 1 ? std::string_view(ArgV[1]) : std::string_view(); }
 
 void Say(TextRec& t, std::string_view text) { WriteString(0, t, ShortString(text)); }
 
@@ -38,6 +31,25 @@ void SayHex(TextRec& t, std::uint32_t value, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
   WriteString(0, t, text);
 }
+
+namespace {
+
+std::string_view ScenarioName() { return ArgC > 1 ? std::string_view(ArgV[1]) : std::string_view(); }
+
+void WriteFloatingPointFlags() {
+  Say(StdErr(), "fpu flags ");
+  SayHex(StdErr(), ExtendedExceptions() & 0x3Fu, 2);
+  Say(StdErr(), " ");
+  SayHex(StdErr(), ProcessorFloatingPointFlags(), 2);
+  WriteLineEnd(StdErr());
+}
+
+}  // namespace
+
+// Out of line, so that the exit procedure is in place before the fault that follows.
+PROBE_STEP void WatchFloatingPointFlags() { ExitProc = WriteFloatingPointFlags; }
+
+namespace {
 
 // The probe module: fails its initialisation on request and tells when it is finalised.
 void ProbeModuleInit() {
@@ -66,20 +78,6 @@ void PendingIo1000() { InOutRes = 1000; }
 
 PROBE_STEP void RaiseRunError() { RunError(201); }
 PROBE_STEP void RaiseHandleError() { HandleError(204); }
-
-// Termination after a fault must find no exception flag pending, extended or SSE.
-void WriteFloatingPointFlags() {
-  const std::uint16_t status = ExtendedExceptions();
-  std::uint32_t sseStatus = 0;
-  asm volatile("stmxcsr %0" : "=m"(sseStatus));
-  Say(StdErr(), "fpu flags ");
-  SayHex(StdErr(), status & 0x3Fu, 2);
-  Say(StdErr(), " ");
-  SayHex(StdErr(), sseStatus & 0x3Fu, 2);
-  WriteLineEnd(StdErr());
-}
-
-void WatchFloatingPointFlags() { ExitProc = WriteFloatingPointFlags; }
 
 PROBE_STEP void ExtendedProductOverflow() {
   WatchFloatingPointFlags();
@@ -117,30 +115,18 @@ PROBE_STEP void ExtendedZeroByZero() {
   (void)quotient;
 }
 
-// The faulting instructions of these two are written out, so that no compiler check steps
-// in before the processor; the volatile results give each function a stack frame.
-PROBE_STEP void IntegerDivideByZero() {
-  WatchFloatingPointFlags();
-  int dividend = 1, remainder = 0;
-  const int divisor = 0;
-  asm volatile("cltd; idivl %2" : "+a"(dividend), "=&d"(remainder) : "r"(divisor));
-  volatile int quotient = dividend;
-  (void)quotient;
-}
-
-PROBE_STEP void SseOverflow() {
-  WatchFloatingPointFlags();
-  volatile double big = 1e308;
-  volatile double product = big * 10.0;
-  (void)product;
-}
+// The pointer is read at run time, so that the compiler cannot see the null it holds.
+const int* volatile NullPointer = nullptr;
 
 PROBE_STEP void NullRead() {
   WatchFloatingPointFlags();
-  const int* pointer = nullptr;
-  int loaded = 0;
-  asm volatile("movl (%1), %0" : "=r"(loaded) : "r"(pointer) : "memory");
-  volatile int value = loaded;
+  volatile int value = *NullPointer;
+  (void)value;
+}
+
+// A routine that calls none: where it keeps its frame, if anywhere, is the processor's rule.
+PROBE_STEP void LeafNullRead() {
+  volatile int value = *NullPointer;
   (void)value;
 }
 
@@ -178,25 +164,11 @@ void RecordsFull() {
 
 void SentSignal() { raise(SIGFPE); }
 
-// An illegal instruction of 3 bytes (ud2; nop) while SSE_Check is set stands for a refused
-// SSE trial: the handler clears OS_Supports_SSE and resumes after it.
-void RefusedSseTrial() {
-  OS_Supports_SSE = true;
-  SSE_Check = true;
-  asm volatile("ud2; nop" ::: "memory");
-  SSE_Check = false;
-  Say(StdOut(), OS_Supports_SSE ? "trial passed" : "trial refused");
-}
-
+// The extended arithmetic's control word, then the processor's own unit.
 void FloatingPointModes() {
-  const std::uint16_t controlWord = ExtendedControl();
-  std::uint32_t sseControl = 0;
-  asm volatile("stmxcsr %0" : "=m"(sseControl));
   Say(StdOut(), "cw=");
-  SayHex(StdOut(), controlWord, 4);
-  Say(StdOut(), " mxcsr=");
-  SayHex(StdOut(), sseControl, 4);
-  Say(StdOut(), Has_SSE_Support ? " sse" : " nosse");
+  SayHex(StdOut(), ExtendedControl(), 4);
+  WriteProcessorFloatingPointModes();
 }
 
 void (*PreviousExitProc)() = nullptr;
@@ -218,21 +190,22 @@ void ExitProcedures() {
 
 // A frame whose link leads into an inaccessible page above it: the report's walk faults
 // on the second frame and must end there, the report and the exit code unharmed.
+// The records lie where the processor's frame layout puts them (RecordOf).
 void BrokenFrameChain() {
   const long page = sysconf(_SC_PAGESIZE);
-  void* area = mmap(nullptr, static_cast<std::size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  auto* frame = static_cast<void**>(area);
-  void* inaccessible = static_cast<unsigned char*>(area) + page;
+  auto* area = static_cast<unsigned char*>(
+      mmap(nullptr, static_cast<std::size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  unsigned char* inaccessible = area + page;
   mprotect(inaccessible, static_cast<std::size_t>(page), PROT_NONE);
-  frame[0] = inaccessible;
-  frame[1] = reinterpret_cast<void*>(0x12345678);
+  // The frame whose record lies at the start of the area, and the one whose record lies
+  // at the start of the inaccessible page.
+  const auto recordOffset = reinterpret_cast<const unsigned char*>(RecordOf(area)) - area;
+  FramePointer frame = area - recordOffset;
+  auto* record = static_cast<FrameRecord*>(static_cast<void*>(area));
+  record->Link = inaccessible - recordOffset;
+  record->ReturnAddress = reinterpret_cast<CodePointer>(0x12345678);
   HandleErrorAddrFrame(204, reinterpret_cast<CodePointer>(0xABCDEF), frame);
 }
-
-struct Scenario {
-  std::string_view Name;
-  void (*Play)();
-};
 
 const Scenario Scenarios[] = {
     {"normal", Normal},
@@ -246,14 +219,12 @@ const Scenario Scenarios[] = {
     {"extendeddivzero", ExtendedDivideByZero},
     {"extendedsqrt", ExtendedSquareRootOfMinusOne},
     {"extendedzerobyzero", ExtendedZeroByZero},
-    {"intdivzero", IntegerDivideByZero},
-    {"sseoverflow", SseOverflow},
     {"null", NullRead},
+    {"leafnull", LeafNullRead},
     {"deep", DeepChain},
     {"stackoverflow", StackOverflow},
     {"recordsfull", RecordsFull},
     {"sentsignal", SentSignal},
-    {"ssetrial", RefusedSseTrial},
     {"fpmodes", FloatingPointModes},
     {"exitprocs", ExitProcedures},
     {"brokenframe", BrokenFrameChain},
@@ -266,8 +237,10 @@ const InitFinalTable InitFinal = {2, ProbeModules};
 void MainBody() {
   InitializeUnits();
   const Scenario* chosen = nullptr;
-  for (const Scenario& scenario : Scenarios) {
-    if (scenario.Name == ScenarioName()) chosen = &scenario;
+  for (const auto& table : {std::span<const Scenario>(Scenarios), ProcessorScenarios()}) {
+    for (const Scenario& scenario : table) {
+      if (scenario.Name == ScenarioName()) chosen = &scenario;
+    }
   }
   if (chosen == nullptr) {
     SayLine(StdErr(), "unknown scenario");

@@ -1,0 +1,85 @@
+"""The program's text in the locale's character set, read as the bytes that reach a pipe
+and a terminal: ru_RU.KOI8-R, ru_RU.CP1251, ru_RU.ISO-8859-5 and en_US.ISO-8859-1 made
+for the test, C and POSIX as UTF-8. A character the set lacks shows as "?"; a letter typed
+in the set reaches the program as that letter."""
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pty_session import PtySession  # noqa: E402
+from test_locales import LOCALES, codec, locale_env  # noqa: E402
+
+PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+PROMPT = "Введите коэффициенты А,B и С"
+CLOSING = "Нажмите ENTER"
+HEADING = "Корни уравнения:"
+
+# The sets, and a character of code page 866 that each can type and that is no number.
+SETS = [(name, codec(name), "°" if name.startswith("en_US") else "х") for name in LOCALES] + [
+    ("C", "utf-8", "х"), ("POSIX", "utf-8", "х"), ("C.UTF-8", "utf-8", "х")]
+
+
+def plain_env(name):
+    return {"LANG": name, "LC_ALL": name, "LC_CTYPE": name}
+
+
+def env_of(name):
+    return locale_env(name) if name in LOCALES else plain_env(name)
+
+
+def encoded(text, set_codec):
+    return text.encode(set_codec, errors="replace")
+
+
+class InAPipe(unittest.TestCase):
+    def test_every_line_in_the_locales_set(self):
+        for name, set_codec, _ in SETS:
+            with self.subTest(locale=name):
+                done = subprocess.run([PROGRAM], input=b"1 -3 2\n\n", stdout=subprocess.PIPE,
+                                      env=dict(os.environ, **env_of(name)), timeout=20)
+                self.assertEqual(done.returncode, 0)
+                expected = b"".join(encoded(t, set_codec) + b"\r\n"
+                                    for t in [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING])
+                self.assertEqual(done.stdout, expected)
+
+
+class OnATerminal(unittest.TestCase):
+    def test_the_prompt_and_a_typed_letter_in_the_locales_set(self):
+        for name, set_codec, letter in SETS:
+            with self.subTest(locale=name):
+                with PtySession([PROGRAM], env=env_of(name)) as p:
+                    p.wait_for_bytes(encoded(PROMPT, set_codec))
+                    p.type(b"1 " + encoded(letter, set_codec) + b" 2\r")
+                    self.assertEqual(p.exit_code(), 106)
+                    # The echo of the letter, in the set, then the report; and no C1 control
+                    # where the set has none: every byte is a character of the set or part
+                    # of a sequence.
+                    p.wait_for_bytes(b"1 " + encoded(letter, set_codec) + b" 2")
+                    shown = p.wait_for_bytes(b"Runtime error 106")
+                    if set_codec in ("latin_1", "iso8859_5"):
+                        self.assertFalse(any(0x80 <= b <= 0x9F for b in shown), shown)
+
+    def test_a_latin1_terminal_shows_the_texts_as_question_marks(self):
+        with PtySession([PROGRAM], env=locale_env("en_US.ISO-8859-1")) as p:
+            p.wait_for_bytes(b"??????? ???????????? ?,B ? ?")
+            p.type(b"1 -3 2\r")
+            p.wait_for_bytes(b"????? ?????????:")
+            p.type(b"\r")
+            self.assertEqual(p.exit_code(), 0)
+
+    def test_bytes_invalid_in_the_set_are_dropped(self):
+        # CP1251 has no character at 0x98; KOI8-R takes every byte, but 0x9F (a division
+        # sign) is not in code page 866. Neither reaches the line.
+        for name, invalid in [("ru_RU.CP1251", b"\x98"), ("ru_RU.KOI8-R", b"\x9f")]:
+            with self.subTest(locale=name):
+                with PtySession([PROGRAM], env=locale_env(name)) as p:
+                    p.wait_for_bytes(encoded(PROMPT, codec(name)))
+                    p.type(b"1" + invalid + b" -3 2\r\r")
+                    self.assertEqual(p.exit_code(), 0)
+                    p.wait_for_bytes(b"x1=2.0000")
+
+
+if __name__ == "__main__":
+    unittest.main()

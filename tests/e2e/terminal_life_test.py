@@ -1,0 +1,155 @@
+"""The terminal's life around the program, in tmux: stopped by SIGTSTP at each of its
+waits and brought back with fg from an interactive bash, started in the background, and
+resized, once and in a storm, in the middle of a wrapped line."""
+import os
+import shlex
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from built_program import shell_command  # noqa: E402
+from run_record import wait_until  # noqa: E402
+from tmux_session import TmuxSession  # noqa: E402
+
+PROGRAM = shell_command("QUADRATIC", os.path.abspath("build/quadratic"))
+PROMPT = "Введите коэффициенты А,B и С"
+HEADING = "Корни уравнения:"
+CLOSING = "Нажмите ENTER"
+VERDICT = [HEADING, "x1=2.0000", "x2=1.0000", CLOSING]
+
+
+class JobControl(unittest.TestCase):
+    def setUp(self):
+        self.t = TmuxSession("PS1='$ ' bash --norc --noprofile -i")
+        self.addCleanup(self.t.close)
+        self.t.wait_for_text("$")
+        self.pidfile = self.t.record.path("pid")
+        # The program's own process, with its pid where the test finds it.
+        self.start = "sh -c %s" % shlex.quote("echo $$ > %s; exec %s" % (self.pidfile, PROGRAM))
+
+    def program_pid(self):
+        def written():
+            if not os.path.exists(self.pidfile):
+                return ""
+            with open(self.pidfile) as f:
+                return f.read()
+        pid = wait_until(written, lambda text: text.endswith("\n"), 10, "the program's pid",
+                         lambda: "\n".join(self.t.screen()))
+        return int(pid)
+
+    def stopped(self):
+        with open("/proc/%d/stat" % self.program_pid()) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "T"
+
+    def stop_and_bring_back(self):
+        t = self.t
+        os.kill(self.program_pid(), signal.SIGTSTP)
+        t.wait_for_text("Stopped")
+        # The shell has the terminal as it was: keypad and cursor keys in normal mode.
+        t.wait_for_flags(["0", "0", "0"])
+        t.type("fg")
+        t.keys("Enter")
+
+    def test_stopped_at_each_wait_and_brought_back_with_fg(self):
+        t = self.t
+        # Each of the waits: the first line, a line after the first number, the closing one.
+        steps = [("", [PROMPT]), ("1", [PROMPT, "1"]), ("-3 2", [PROMPT, "1", "-3 2"] + VERDICT)]
+        t.type(self.start)
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT])
+        for typed, shown in steps:
+            with self.subTest(wait=shown[-1]):
+                if typed:
+                    t.type(typed)
+                    t.keys("Enter")
+                t.wait_for_rows(0, shown)
+                self.stop_and_bring_back()
+                # Drawn afresh, the modes taken again: typed text shows once, Enter ends it.
+                t.wait_for_rows(0, shown + [""])
+                t.wait_for_flags(["1", "0", "0"])
+        t.keys("Enter")
+        t.wait_for(lambda rows: "$" in rows[7:], what="the shell's prompt")
+        t.type("echo status=$?")
+        t.keys("Enter")
+        t.wait_for_text("status=0")
+
+    def test_started_in_the_background_it_waits_for_fg(self):
+        t = self.t
+        t.type(self.start + " &")
+        t.keys("Enter")
+        self.program_pid()
+        # The shell tells of the stop when it is next asked.
+        t.wait_for(lambda rows: self.stopped(), what="the program stopped")
+        t.type("jobs")
+        t.keys("Enter")
+        t.wait_for_text("Stopped")
+        t.type("fg")
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, ""])
+        t.type("1 -3 2")
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, "1 -3 2"] + VERDICT)
+        t.keys("Enter")
+        t.type("echo status=$?")
+        t.keys("Enter")
+        t.wait_for_text("status=0")
+
+
+class Resizes(unittest.TestCase):
+    def start(self, width, height):
+        t = TmuxSession(PROGRAM, width=width, height=height)
+        self.addCleanup(t.close)
+        t.wait_for_rows(0, [PROMPT])
+        return t
+
+    def test_growing_in_the_middle_of_a_wrapped_line(self):
+        t = self.start(40, 10)
+        t.type("1 -3 2" + " " * 40)
+        t.wait_for_cursor((6, 2))
+        t.resize(80, 24)
+        # The rows hold what will be read; what follows is drawn for the new width.
+        t.wait_for_rows(0, [PROMPT, "1 -3 2", ""])
+        self.assertEqual(t.size(), (80, 24))
+        t.wait_for_cursor((6, 2))
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, "1 -3 2", ""] + VERDICT + [""])
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 0)
+
+    def test_shrinking_keeps_the_rows_nearest_the_cursor(self):
+        t = self.start(80, 24)
+        for line in ["1", "", "", "", "-3"]:
+            t.type(line)
+            t.keys("Enter")
+        t.wait_for_cursor((0, 6))
+        t.resize(30, 4)
+        t.wait_for_rows(0, ["", "", "-3", ""])
+        t.wait_for_cursor((0, 3))
+        t.type("2")
+        t.keys("Enter")
+        # The window's own scrolling, within its four rows.
+        t.wait_for_rows(0, VERDICT[1:] + [""])
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 0)
+
+    def test_a_storm_of_resizes_changes_nothing_but_the_drawing(self):
+        t = self.start(80, 24)
+        t.type("1 -3")
+        t.wait_for_rows(1, ["1 -3"])
+        for i in range(100):
+            t.resize(30 + i % 7 * 8, 8 + i % 5 * 4)
+        t.resize(80, 24)
+        t.wait_for_rows(0, [PROMPT, "1 -3", ""])
+        self.assertEqual(t.size(), (80, 24))
+        t.type(" 2")
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, "1 -3 2"] + VERDICT)
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 0)
+        before, after = t.modes()
+        self.assertEqual(after, before)
+
+
+if __name__ == "__main__":
+    unittest.main()
