@@ -22,7 +22,7 @@ namespace {
 const std::string Numbers = "1 -3 2\n\n";
 
 // Blanks of every kind before the numbers: spaces, tabs, line ends.
-constexpr std::size_t BlankBytes = 32 << 20;
+constexpr std::size_t BlankBytes = 16 << 20;
 
 struct Run {
   std::string output;
@@ -137,10 +137,11 @@ void BM_MinimalC(benchmark::State& state) { Measure<RunPiped>(state, {MINIMAL_SO
 void BM_QuadraticBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, {QUADRATIC_PATH}); }
 void BM_MinimalCBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, {MINIMAL_SOLVER_PATH}); }
 
-BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond);
+// The runs' length is the wall time: the benchmark's own thread spends almost none.
+BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 #if defined(AARCH64_QUADRATIC_PATH)
 void BM_QuadraticOnAarch64(benchmark::State& state) {
@@ -150,8 +151,8 @@ void BM_MinimalCOnAarch64(benchmark::State& state) {
   Measure<RunPiped>(state, {AARCH64_MINIMAL_SOLVER_PATH, QEMU_AARCH64_PATH});
 }
 
-BENCHMARK(BM_QuadraticOnAarch64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MinimalCOnAarch64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuadraticOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_MinimalCOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
 #endif
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "pty_terminal.h"
 
 namespace {
-const std::string KeypadApplication = "\x1b=\x1b[?1h", KeypadNormal = "\x1b[?1l\x1b>";
+const std::string KeypadApplication = "\x1b=", KeypadNormal = "\x1b>";
 const std::string Query = "\x1b[?u\x1b[c", Push = "\x1b[>31u", Pop = "\x1b[<u\x1b[c";
 const std::string FlagsAnswer = "\x1b[?0u", DeviceAttributes = "\x1b[?62;c";
 

@@ -49,6 +49,9 @@ class ScreenPipe {
     }
   }
 
+  // The keyboard installed with the screen.
+  MemoryKeyboard& Keys() { return keyboard_; }
+
   // The bytes written since the last call.
   std::string Written() {
     std::string bytes;

@@ -108,12 +108,12 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
   // No output post-processing: a line end reaches the terminal as the CR LF written.
   EXPECT_NE(before.c_oflag & OPOST, 0u);
   EXPECT_EQ(raw.c_oflag, before.c_oflag & ~static_cast<tcflag_t>(OPOST));
-  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h");
+  EXPECT_EQ(pty.Shown(), "\x1b=");
   modes.Restore();
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-  EXPECT_EQ(pty.Shown(), "\x1b[?1l\x1b>");
+  EXPECT_EQ(pty.Shown(), "\x1b>");
   modes.Restore();  // once only
   // Taken again after a stop, and put back as they were before the first time, even if
   // the terminal's modes changed meanwhile.
@@ -123,7 +123,7 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
   modes.Enter();
   ASSERT_EQ(tcgetattr(pty.Slave(), &raw), 0);
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
-  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h");
+  EXPECT_EQ(pty.Shown(), "\x1b=");
   modes.Restore();
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
@@ -153,7 +153,7 @@ TEST_P(TerminalRestore, ModesComeBackOnEveryWayOut) {
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
   EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-  EXPECT_EQ(pty.Shown(), "\x1b=\x1b[?1h\x1b[?1l\x1b>");
+  EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore, ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT),

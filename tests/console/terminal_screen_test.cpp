@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "console/platform/cp866.h"
 #include "console/window.h"
 #include "tests/console/memory_screen.h"
@@ -223,6 +224,7 @@ class TerminalScreenTest : public ::testing::Test {
   void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
 
   TerminalScreen& Screen() { return *screen_; }
+  MemoryKeyboard& Keys() { return pipe_.Keys(); }
 
  private:
   ScreenPipe pipe_;
@@ -429,5 +431,85 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
     }
     Close();
   }
+}
+// A resize: the model takes the new size, keeping the rows nearest the cursor and the
+// columns from the left, and the terminal, whatever it shows, is drawn afresh from it.
+TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
+  struct Case {
+    const char* Name;
+    int Width, Height;
+    std::vector<std::string> Rows;
+    int CursorX, CursorY;
+  };
+  const Case cases[] = {
+      {"shorter: the rows up to the cursor's", 6, 3, {"r3    ", "r4    ", "ab    "}, 2, 2},
+      {"narrower: the columns from the left", 2, 6, {"r0", "r1", "r2", "r3", "r4", "ab"}, 1, 5},
+      {"larger: the rest blank", 9, 7, {"r0       ", "r1       ", "r2       ", "r3       ", "r4       ",
+                                        "ab       ", "         "}, 2, 5},
+  };
+  for (const Case& c : cases) {
+    Open(8, 6);
+    ClrScr();
+    Draw("r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nab");
+    Written();
+    Screen().Resize(c.Width, c.Height);
+    VtScreen vt(c.Width, c.Height, '#');
+    vt.Feed("\x1b[" + std::to_string(c.Height) + "H");
+    vt.Feed(Written());
+    for (int y = 0; y < c.Height; ++y) EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
+    EXPECT_EQ(vt.X(), c.CursorX) << c.Name;
+    EXPECT_EQ(vt.Y(), c.CursorY) << c.Name;
+    ScreenInfo info;
+    Screen().GetScreenBufferInfo(info);
+    EXPECT_EQ(info.Right, c.Width - 1) << c.Name;
+    EXPECT_EQ(info.Bottom, c.Height - 1) << c.Name;
+    EXPECT_EQ(info.CursorX, c.CursorX) << c.Name;
+    EXPECT_EQ(info.CursorY, c.CursorY) << c.Name;
+    Close();
+  }
+}
+
+// The console takes the new window with the size event, so that what it draws next
+// wraps and scrolls at the new edges.
+TEST_F(TerminalScreenTest, TheConsoleTakesTheNewWindowFromTheSizeEvent) {
+  Open(10, 4);
+  ClrScr();
+  Draw("abc");
+  Screen().Resize(4, 3);
+  InputRecord size;
+  size.EventType = InputRecord::Size;
+  Keys().Push(size);
+  Keys().Type("x");
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(WindMaxX, 4u);
+  EXPECT_EQ(WindMaxY, 3u);
+  EXPECT_EQ(CurrX, 4u);
+  EXPECT_EQ(CurrY, 1u);
+  Written();
+  Draw("defgh\r\ni\r\nj");
+  VtScreen vt(4, 3);
+  vt.Feed("\x1b[H\x1b[mabc");
+  vt.Feed(Written());
+  // "d" fills the first row, "efgh" the second up to its edge, and the rest scrolls the
+  // three rows once.
+  EXPECT_EQ(vt.Row(0), "efgh");
+  EXPECT_EQ(vt.Row(1), "i   ");
+  EXPECT_EQ(vt.Row(2), "j   ");
+  EXPECT_EQ(vt.Scrolls(), 1);
+}
+
+// A redraw after a stop draws every cell again, whatever the terminal showed meanwhile.
+TEST_F(TerminalScreenTest, ARedrawDrawsEveryCellAgain) {
+  Open(6, 2);
+  ClrScr();
+  Draw("top\r\nlow");
+  Written();
+  Screen().Redraw();
+  VtScreen vt(6, 2, '#');
+  vt.Feed(Written());
+  EXPECT_EQ(vt.Row(0), "top   ");
+  EXPECT_EQ(vt.Row(1), "low   ");
+  EXPECT_EQ(vt.X(), 3);
+  EXPECT_EQ(vt.Y(), 1);
 }
 }  // namespace

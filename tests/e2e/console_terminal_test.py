@@ -57,8 +57,9 @@ class ProbeInTerminal(unittest.TestCase):
         self.assertEqual(rows[:8], FIRST_SCREEN)
         self.assertEqual(rows[8:24], [""] * 16)
         t.wait_for_cursor((0, 8))
-        # Application keypad and cursor keys while the program runs, no alternate screen.
-        t.wait_for_flags(["1", "1", "0"])
+        # Application keypad while the program runs, the cursor keys as they were, no
+        # alternate screen.
+        t.wait_for_flags(["1", "0", "0"])
 
     def test_editing_keys(self):
         t = self.t
@@ -143,7 +144,7 @@ class OutputRedirected(unittest.TestCase):
         while not os.path.exists(out) or b"line?" not in read_bytes(out):
             self.assertLess(time.monotonic(), deadline, "the probe wrote nothing")
             time.sleep(0.05)
-        t.wait_for_flags(["1", "1", "0"])
+        t.wait_for_flags(["1", "0", "0"])
         t.type("abc")
         t.keys("BSpace", "Enter")
         t.type("2")

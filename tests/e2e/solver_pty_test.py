@@ -39,7 +39,7 @@ class Sequences(unittest.TestCase):
         with PtySession([PROGRAM]) as p:
             shown = p.wait_for_bytes(PROMPT)
             self.assertNotIn(b"\x1b[6n", shown)
-            self.assertTrue(shown.startswith(b"\x1b=\x1b[?1h"), shown)
+            self.assertTrue(shown.startswith(b"\x1b="), shown)
 
     def test_line_ends_reach_the_terminal_as_cr_lf(self):
         with PtySession([PROGRAM]) as p:

@@ -67,7 +67,7 @@ class JobControl(unittest.TestCase):
                 self.stop_and_bring_back()
                 # Drawn afresh, the modes taken again: typed text shows once, Enter ends it.
                 t.wait_for_rows(0, shown + [""])
-                t.wait_for_flags(["1", "1", "0"])
+                t.wait_for_flags(["1", "0", "0"])
         t.keys("Enter")
         t.wait_for(lambda rows: "$" in rows[7:], what="the shell's prompt")
         t.type("echo status=$?")

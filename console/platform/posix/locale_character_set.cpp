@@ -6,11 +6,32 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 bool NamesUtf8(const char* codeset) { return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0; }
+
+// The locale that names the character set, as setlocale picks it: LC_ALL, LC_CTYPE, LANG.
+const char* CtypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name && *name) return name;
+  }
+  return "";
+}
+
+// A locale whose set is UTF-8 whatever is installed: the C and POSIX locales, and one whose
+// name says UTF-8 (if it is not installed, setlocale falls back to C, UTF-8 again). Its
+// tables need no locale files loaded.
+bool SurelyUtf8(const char* name) {
+  if (*name == '\0' || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) return true;
+  const char* dot = std::strchr(name, '.');
+  if (!dot) return false;
+  const std::string codeset(dot + 1, std::strcspn(dot + 1, "@"));
+  return NamesUtf8(codeset.c_str());
+}
 
 bool ByIconv(void* context, std::string_view utf8, std::string& converted) {
   auto cd = static_cast<iconv_t>(context);
@@ -38,6 +59,7 @@ CharacterSet NamedCharacterSet(const char* codeset) {
 
 const CharacterSet& LocaleCharacterSet() {
   static const CharacterSet set = [] {
+    if (SurelyUtf8(CtypeLocaleName())) return CharacterSet::Utf8();
     const char* name = setlocale(LC_CTYPE, "");
     const bool plain = name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
     const std::string codeset = plain ? "UTF-8" : nl_langinfo(CODESET);

@@ -8,9 +8,10 @@
 #include "textio/posix/posix_calls.h"
 
 namespace {
-// DECKPAM and DECCKM set, then reset.
-constexpr char KeypadApplication[] = "\x1b=\x1b[?1h";
-constexpr char KeypadNormal[] = "\x1b[?1l\x1b>";
+// DECKPAM, then DECKPNM. The cursor keys stay in the terminal's mode: the decoder reads
+// both of their forms.
+constexpr char KeypadApplication[] = "\x1b=";
+constexpr char KeypadNormal[] = "\x1b>";
 // Flags 1, 2, 4, 8 and 16: every key as an escape code, the modifier keys too, with
 // presses, repeats and releases, the key of the US layout and the text it types. Popped,
 // then the device attributes asked, whose answer marks the end of what came before.

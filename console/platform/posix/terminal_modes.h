@@ -16,9 +16,9 @@ class TerminalModes {
   // Saves the modes the first time, then: no canonical mode, no echo, no CR-to-LF
   // translation, no XON/XOFF, no output post-processing (a line end reaches the terminal
   // as the CR LF written), the suspend character disabled; the interrupt keys still
-  // interrupt. The keypad and the cursor keys go into application mode, and the
-  // keyboard protocol's flags are pushed again if it was on. Called again (after a
-  // stop), it takes the same modes again.
+  // interrupt. The keypad goes into application mode, and the keyboard protocol's
+  // flags are pushed again if it was on. Called again (after a stop), it takes the same
+  // modes again.
   void Enter();
   // Puts back the saved modes and the normal keypad, after popping the keyboard
   // protocol's flags and reading away what the terminal still sends in its form; does

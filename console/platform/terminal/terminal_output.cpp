@@ -151,7 +151,7 @@ void TerminalOutput::Forget(int width, int height) {
 }
 
 void TerminalOutput::Clear() {
-  static constexpr char clear[] = "\x1b[H\x1b[m\x1b[2J";
+  static constexpr char clear[] = "\x1b[H\x1b[m\x1b[J";
   Append(clear, sizeof clear - 1);
   std::fill(shown_.begin(), shown_.end(), ScreenCell{' ', DefaultAttribute, true});
   cursorX_ = cursorY_ = 0;
@@ -161,6 +161,5 @@ void TerminalOutput::Clear() {
 
 void TerminalOutput::FlushFromSignal() {
   static constexpr char defaultColours[] = "\x1b[m";
-  batch_.Append(defaultColours, sizeof defaultColours - 1);
-  batch_.Flush();
+  batch_.FlushFromSignal(defaultColours, sizeof defaultColours - 1);
 }

@@ -25,6 +25,7 @@ TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, CursorAsker
       width_(width),
       height_(height),
       cells_(static_cast<std::size_t>(width * height)),
+      dirty_(static_cast<std::size_t>(height), true),
       cursorX_(0),
       cursorY_(height - 1) {}
 
@@ -65,6 +66,7 @@ void TerminalScreen::ForCells(int count, int x, int y, F f) {
   const std::size_t first = static_cast<std::size_t>(y * width_ + x);
   const std::size_t last = std::min(cells_.size(), first + static_cast<std::size_t>(count));
   for (std::size_t i = first; i < last; ++i) f(cells_[i], i - first);
+  for (std::size_t row = first / width_; row <= (last - 1) / width_; ++row) dirty_[row] = true;
 }
 
 // A cell written in one part only takes the console's defaults for the other part: a
@@ -101,6 +103,7 @@ void TerminalScreen::Scroll(const CellRect& source, const CellRect& clip, int de
   output_.ScrollUp(n);
   std::copy(cells_.begin() + n * width_, cells_.end(), cells_.begin());
   std::fill(cells_.end() - n * width_, cells_.end(), fill);
+  std::fill(dirty_.begin(), dirty_.end(), true);
 }
 
 bool TerminalScreen::IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX,
@@ -121,6 +124,7 @@ void TerminalScreen::MoveCells(const CellRect& source, const CellRect& clip, int
   const CellRect to{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, grid.Right),
                     std::min(clip.Bottom, grid.Bottom)};
   const std::vector<ScreenCell> before = cells_;
+  std::fill(dirty_.begin(), dirty_.end(), true);
   for (int y = from.Top; y <= from.Bottom; ++y) {
     for (int x = from.Left; x <= from.Right; ++x) {
       if (Contains(to, x, y)) At(x, y) = fill;
@@ -154,6 +158,7 @@ void TerminalScreen::Resize(int width, int height) {
     for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
   }
   cells_ = std::move(cells);
+  dirty_.assign(static_cast<std::size_t>(height), true);
   width_ = width;
   height_ = height;
   cursorY_ -= top;
@@ -162,6 +167,7 @@ void TerminalScreen::Resize(int width, int height) {
 }
 
 void TerminalScreen::Redraw() {
+  std::fill(dirty_.begin(), dirty_.end(), true);
   output_.Forget(width_, height_);
   output_.Clear();
   Flush();
@@ -173,8 +179,12 @@ bool TerminalScreen::IsDefaultBlank(int x, int y) const {
 }
 
 void TerminalScreen::Render() {
+  if (std::find(dirty_.begin(), dirty_.end(), true) == dirty_.end()) return;
   EraseBlankRowsBelow();
-  for (int y = 0; y < height_; ++y) RenderRow(y);
+  for (int y = 0; y < height_; ++y) {
+    if (dirty_[static_cast<std::size_t>(y)]) RenderRow(y);
+  }
+  std::fill(dirty_.begin(), dirty_.end(), false);
 }
 
 void TerminalScreen::EraseBlankRowsBelow() {

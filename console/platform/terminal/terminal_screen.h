@@ -57,7 +57,8 @@ class TerminalScreen final : public ScreenSide {
   bool IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX, int destY) const;
   void MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY, const ScreenCell& fill);
   bool IsDefaultBlank(int x, int y) const;
-  // Draws every known cell that the terminal does not show yet.
+  // Draws every known cell of the rows changed since the last time that the terminal
+  // does not show yet.
   void Render();
   void EraseBlankRowsBelow();
   void RenderRow(int y);
@@ -66,6 +67,7 @@ class TerminalScreen final : public ScreenSide {
   CursorAsker askCursor_;
   int width_, height_;
   std::vector<ScreenCell> cells_;
+  std::vector<bool> dirty_;  // rows changed since they were last drawn
   int cursorX_, cursorY_;
   bool cursorKnown_ = false;  // placed by the program, or asked of the terminal
 };
