@@ -1,16 +1,21 @@
 """The whole program in a real kitty under Xvfb, with whole key events of kitty's keyboard
 protocol: Esc erasing the line with the next key right after it, Alt with keypad digits
-typing their byte (Num Lock on and off), Home, End and Left, the roots, a run-time
-error, pasted text, Ctrl-C ending the program with 130; afterwards kitty's protocol flags back at 0, its cursor keys in
-normal mode, nothing left over for the shell, and the terminal's modes as before."""
+typing their byte (Num Lock on and off), Home, End and Left, the roots, a run-time error,
+pasted text, Ctrl-C ending the program with 130. Afterwards kitty's protocol flags are back
+at 0, its cursor keys in normal mode, nothing is left over for the shell, and the
+terminal's modes are as before; the same while the program is stopped from an interactive
+bash, with whole key events again after fg."""
 import os
+import shlex
+import signal
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kitty_session import KittySession  # noqa: E402
+from kitty_session import ANSWERS, KittySession  # noqa: E402
+from run_record import wait_until  # noqa: E402
 
-PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
+PROGRAM = os.path.abspath(os.environ.get("QUADRATIC", "build/quadratic"))
 PROMPT = "Введите коэффициенты А,B и С"
 HEADING = "Корни уравнения:"
 CLOSING = "Нажмите ENTER"
@@ -85,6 +90,58 @@ class WholeRunInKitty(unittest.TestCase):
         k.keys("ctrl+c")
         self.assertEqual(k.exit_code(), 130)
         self.check_put_back(k)
+
+
+
+class JobControlInKitty(unittest.TestCase):
+    """Stopped by SIGTSTP from an interactive bash: kitty has its flags back at 0 while the
+    program is stopped, and after fg the program has whole key events again."""
+
+    def setUp(self):
+        self.k = KittySession("PS1='$ ' bash --norc --noprofile -i")
+        self.addCleanup(self.k.close)
+        self.k.wait_for_text("$")
+        self.pidfile = self.k.record.path("pid")
+
+    def read_file(self, path):
+        def text():
+            if not os.path.exists(path):
+                return b""
+            with open(path, "rb") as f:
+                return f.read()
+        return wait_until(text, bool, 20, path, lambda: "\n".join(self.k.screen()))
+
+    def ask_kitty(self, name):
+        """What kitty answers the questions of terminal_answers.py, asked from bash."""
+        path = self.k.record.path(name)
+        self.k.type("%s %s %s" % (shlex.quote(sys.executable), shlex.quote(ANSWERS), shlex.quote(path)))
+        self.k.keys("Return")
+        return self.read_file(path)
+
+    def test_stopped_and_brought_back_with_fg(self):
+        k = self.k
+        start = "sh -c %s" % shlex.quote("echo $$ > %s; exec %s" % (self.pidfile, PROGRAM))
+        k.type(start)
+        k.keys("Return")
+        k.wait_for_text(PROMPT)
+        k.type("9")
+        k.wait_for(lambda rows: "9" in rows, what="the typed 9")
+        os.kill(int(self.read_file(self.pidfile)), signal.SIGTSTP)
+        k.wait_for_text("Stopped")
+        self.assertEqual(self.ask_kitty("answers-stopped"), ANSWERS_AFTER)
+        k.type("fg")
+        k.keys("Return")
+        k.wait_for(lambda rows: rows[:2] == [PROMPT, "9"], what="the window drawn afresh")
+        k.num_lock(True)
+        k.alt_keypad("65")
+        k.wait_for(lambda rows: rows[:2] == [PROMPT, "9A"], what="A from Alt + keypad 6, 5 after fg")
+        k.keys("Escape")
+        k.type("1 -3 2")
+        k.keys("Return")
+        k.wait_for_text(CLOSING)
+        k.keys("Return")
+        k.wait_for(lambda rows: "$" in rows[6:], what="the shell's prompt after the verdict")
+        self.assertEqual(self.ask_kitty("answers-after"), ANSWERS_AFTER)
 
 
 if __name__ == "__main__":

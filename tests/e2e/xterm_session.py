@@ -4,6 +4,7 @@ a file. Xvfb takes a free display itself (-displayfd) and is stopped at the end,
 xterm, also when the test fails."""
 import glob
 import os
+import re
 import shlex
 import subprocess
 import tempfile
@@ -11,6 +12,8 @@ import tempfile
 from run_record import RunRecord, wait_until
 
 PRINT_KEY = "ctrl+shift+F12"
+# Keycodes of the X server's extra keys (XF86 display and radio keys), which no test presses.
+SPARE_KEYCODES = range(247, 256)
 
 
 class XServer:
@@ -36,6 +39,7 @@ class XServer:
 class XtermSession:
     def __init__(self, command, width=80, height=24, env=None, luit_encoding=None):
         self.record = RunRecord(command, "xterm-e2e-")
+        self.spare_keycodes = {}
         self.prints = self.record.path("print")
         self.server = XServer()
         try:
@@ -74,7 +78,20 @@ class XtermSession:
         return windows[0] if windows else None
 
     def type(self, text):
-        self._xdotool("type", "--delay", "15", "--", text)
+        """ASCII as xdotool types it; any other character on a spare keycode of its own,
+        mapped for the rest of the session: xdotool's own mapping of such a character is
+        undone right after the key, sometimes before xterm has looked the key up, and the
+        character is then lost."""
+        for run in re.findall(r"[\x00-\x7f]+|[^\x00-\x7f]", text):
+            if run.isascii():
+                self._xdotool("type", "--delay", "15", "--", run)
+                continue
+            if run not in self.spare_keycodes:
+                keycode = SPARE_KEYCODES[len(self.spare_keycodes)]
+                subprocess.run(["xmodmap", "-e", "keycode %d = U%04X" % (keycode, ord(run))], env=self.env,
+                               check=True, timeout=30)
+                self.spare_keycodes[run] = keycode
+            self._xdotool("key", str(self.spare_keycodes[run]))
 
     def keys(self, *names):
         """X key names: Return, Home, End, Left, Escape, BackSpace."""
