@@ -11,6 +11,8 @@ import subprocess
 import sys
 
 UNITS_IN_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+# The settings a benchmark's run name carries after its own name (BM_X/min_time:0.200/real_time).
+SETTINGS = re.compile(r"/(min_time|min_warmup_time|iterations|repeats|threads):[^/]*|/(real_time|manual_time|process_time)")
 
 
 def parse(path):
@@ -59,7 +61,7 @@ def configure_and_build(name, options):
 def run_program(command, benchmarks, repetitions):
     """One run of a benchmark program: {benchmark: [one entry per repetition]}."""
     names = "|".join(re.escape(benchmark) for benchmark in sorted(benchmarks))
-    result = subprocess.run(command + [f"--benchmark_filter=^({names})$", f"--benchmark_repetitions={repetitions}",
+    result = subprocess.run(command + [f"--benchmark_filter=^({names})(/.*)?$", f"--benchmark_repetitions={repetitions}",
                                        "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"],
                             check=True, capture_output=True, text=True)
     entries = {}
@@ -67,7 +69,7 @@ def run_program(command, benchmarks, repetitions):
         if entry.get("error_occurred"):
             sys.exit(f"{' '.join(command)}: {entry['run_name']}: {entry.get('error_message', 'failed')}")
         if entry.get("run_type") == "iteration":
-            entries.setdefault(entry["run_name"], []).append(entry)
+            entries.setdefault(SETTINGS.sub("", entry["run_name"]), []).append(entry)
     missing = set(benchmarks) - set(entries)
     if missing:
         sys.exit(f"{' '.join(command)}: no benchmark {', '.join(sorted(missing))}")

@@ -20,7 +20,7 @@ namespace {
 const std::string Numbers = "1 -3 2\n\n";
 
 // Blanks of every kind before the numbers: spaces, tabs, line ends.
-constexpr std::size_t BlankBytes = 32 << 20;
+constexpr std::size_t BlankBytes = 16 << 20;
 
 struct Run {
   std::string output;
@@ -127,9 +127,10 @@ void BM_MinimalC(benchmark::State& state) { Measure<RunPiped>(state, MINIMAL_SOL
 void BM_QuadraticBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, QUADRATIC_PATH); }
 void BM_MinimalCBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, MINIMAL_SOLVER_PATH); }
 
-BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond);
+// The runs' length is the wall time: the benchmark's own thread spends almost none.
+BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
+BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 }  // namespace

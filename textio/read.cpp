@@ -62,13 +62,23 @@ bool NextChar(TextRec& t, ShortString& token, int limit) {
 }
 
 // Skips blanks; answers no when the input ends before any was skipped.
+//
+// The blanks within the buffer are stepped over as one run. It ends at a token byte, at a
+// Ctrl-Z mark (a blank that ends the skipping, as the end of input does) or at the end of the
+// buffer, which is then refilled; the same bytes are skipped as one at a time.
 bool IgnoreSpaces(TextRec& t) {
   if (AtEnd(t)) return false;
-  while (IsBlank(Current(t))) {
-    Advance(t);
-    if (AtEnd(t)) return true;
+  const int mark = CtrlZMarksEOF ? CtrlZ : -1;
+  for (;;) {
+    const unsigned char* const bytes = t.BufPtr;
+    const std::int32_t end = t.BufEnd;
+    std::int32_t pos = t.BufPos;
+    while (pos < end && IsBlank(bytes[pos]) && bytes[pos] != mark) ++pos;
+    t.BufPos = pos;
+    if (!Exhausted(t)) return true;
+    Refill(t);
+    if (Exhausted(t)) return true;
   }
-  return true;
 }
 
 // Gathers token bytes up to the next blank, the end of input or the limit; what follows

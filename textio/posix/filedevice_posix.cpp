@@ -32,8 +32,11 @@ void HoldBackWriteSignals() {
 }  // namespace
 
 THandle SysGetStdHandle(int which) {
-  static const bool held = (HoldBackWriteSignals(), true);
-  static_cast<void>(held);
+  static bool held = false;
+  if (!held) {
+    HoldBackWriteSignals();
+    held = true;
+  }
   return which;
 }
 
