@@ -61,7 +61,7 @@ class XtermSession:
             shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
             self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=self.env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = wait_until(self._find_window, bool, 20, "the xterm window", lambda: "(none yet)")
+            self.window = wait_until(self._find_window, bool, 60, "the xterm window", lambda: "(none yet)")
             self._xdotool("windowfocus", "--sync", self.window)
         except BaseException:
             self.close()

@@ -11,8 +11,6 @@ constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Gaps up to this many cells may be crossed by printing them again.
 constexpr int MaxReprint = 4;
 
-unsigned char Shown(unsigned char c) { return c == 0 ? ' ' : c; }
-
 std::string Number(int n) { return std::to_string(n); }
 
 // CSI n letter, with n left out when it is 1.
@@ -41,11 +39,6 @@ void TerminalOutput::CursorIsAt(CellPosition position) {
   cursorX_ = position.X;
   cursorY_ = position.Y;
   rowKnown_ = columnKnown_ = true;
-}
-
-bool TerminalOutput::Shows(int x, int y, const ScreenCell& c) const {
-  const ScreenCell& s = ShownAt(x, y);
-  return s.Known && Shown(s.Char) == Shown(c.Char) && s.Attribute == c.Attribute;
 }
 
 void TerminalOutput::MoveTo(int x, int y) {
@@ -110,7 +103,7 @@ void TerminalOutput::Put(int x, int y, const ScreenCell& c) {
   SetPen(c.Attribute);
   const std::string_view shown = set_.Shows(c.Char);
   Append(shown.data(), shown.size());
-  ShownAt(x, y) = ScreenCell{Shown(c.Char), c.Attribute, true};
+  ShownAt(x, y) = ScreenCell{ShownChar(c.Char), c.Attribute, true};
   if (x + 1 < width_) {
     cursorX_ = x + 1;
   } else {

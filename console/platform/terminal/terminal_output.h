@@ -36,7 +36,11 @@ class TerminalOutput {
   void CursorIsAt(CellPosition position);
 
   // The cell shows c (bytes 0 and 32 both show a blank).
-  bool Shows(int x, int y, const ScreenCell& c) const;
+  bool Shows(int x, int y, const ScreenCell& c) const {
+    const ScreenCell& s = ShownAt(x, y);
+    return s.Known && ShownChar(s.Char) == ShownChar(c.Char) && s.Attribute == c.Attribute;
+  }
+  static unsigned char ShownChar(unsigned char c) { return c == 0 ? ' ' : c; }
 
   void MoveTo(int x, int y);
   void SetPen(std::uint8_t attribute);

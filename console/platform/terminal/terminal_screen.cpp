@@ -187,7 +187,20 @@ void TerminalScreen::Render() {
   std::fill(dirty_.begin(), dirty_.end(), false);
 }
 
+bool TerminalScreen::IsDefaultBlankRow(int y) const {
+  for (int x = 0; x < width_; ++x) {
+    if (!IsDefaultBlank(x, y)) return false;
+  }
+  return true;
+}
+
+// Only a changed row can be blank and not yet shown so: the others were drawn.
 void TerminalScreen::EraseBlankRowsBelow() {
+  bool changedBlankRow = false;
+  for (int y = 0; y < height_ && !changedBlankRow; ++y) {
+    changedBlankRow = dirty_[static_cast<std::size_t>(y)] && IsDefaultBlankRow(y);
+  }
+  if (!changedBlankRow) return;
   int top = height_;  // the first of the blank rows at the bottom
   int toDraw = 0;     // how many of them the terminal does not show blank
   while (top > 0) {

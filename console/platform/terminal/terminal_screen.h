@@ -57,6 +57,7 @@ class TerminalScreen final : public ScreenSide {
   bool IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX, int destY) const;
   void MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY, const ScreenCell& fill);
   bool IsDefaultBlank(int x, int y) const;
+  bool IsDefaultBlankRow(int y) const;
   // Draws every known cell of the rows changed since the last time that the terminal
   // does not show yet.
   void Render();
