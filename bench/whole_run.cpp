@@ -2,7 +2,9 @@
 // the same bytes, the floor for start-up, reading and writing: once with the numbers piped
 // in, once with a long run of blanks before them read from a file. The figure is the CPU time
 // of the process run (user and system, as wait4 reports it), kept in the counter child_cpu;
-// the benchmark's real time is the wall time of a run, spawning and waiting included.
+// the benchmark's real time is the wall time of a run, spawning and waiting included. A build
+// with QUADRATIC_BENCH_AARCH64 also runs the aarch64 programs under qemu-aarch64, the
+// emulator's time included.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,10 +29,16 @@ struct Run {
   double cpuSeconds = 0;
 };
 
+// A program, run by itself or under an emulator.
+struct Program {
+  const char* Path;
+  const char* Emulator = nullptr;
+};
+
 // Runs the program with the descriptor input as its standard input (closed here) and, when
 // feed is a pipe's writing end (else -1), the numbers written into it; the bytes the program
 // wrote and the CPU time it took.
-Run RunProgram(const char* path, int input, int feed) {
+Run RunProgram(Program program, int input, int feed) {
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -39,9 +47,10 @@ Run RunProgram(const char* path, int input, int feed) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   if (feed >= 0) posix_spawn_file_actions_addclose(&actions, feed);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* argv[] = {const_cast<char*>(path), nullptr};
+  char* argv[] = {const_cast<char*>(program.Emulator ? program.Emulator : program.Path),
+                  const_cast<char*>(program.Emulator ? program.Path : nullptr), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(input);
   close(out[1]);
@@ -63,10 +72,10 @@ Run RunProgram(const char* path, int input, int feed) {
   return run;
 }
 
-Run RunPiped(const char* path) {
+Run RunPiped(Program program) {
   int in[2];
   if (pipe(in) != 0) return {};
-  return RunProgram(path, in[0], in[1]);
+  return RunProgram(program, in[0], in[1]);
 }
 
 // The file of blanks and numbers, made once and removed when the benchmarks end.
@@ -100,19 +109,20 @@ class BlankFile {
   std::string path_;
 };
 
-Run RunOnBlanks(const char* path) {
+Run RunOnBlanks(Program program) {
   static const BlankFile file;
   const int input = file.Path().empty() ? -1 : open(file.Path().c_str(), O_RDONLY);
   if (input < 0) return {};
-  return RunProgram(path, input, -1);
+  return RunProgram(program, input, -1);
 }
 
-template <Run (*Runner)(const char*)>
-void Measure(benchmark::State& state, const char* path) {
-  const std::string expected = RunPiped(QUADRATIC_PATH).output;
+// Every run must write what the native program writes.
+template <Run (*Runner)(Program)>
+void Measure(benchmark::State& state, Program program) {
+  const std::string expected = RunPiped({QUADRATIC_PATH}).output;
   double cpu = 0;
   for (auto _ : state) {
-    const Run run = Runner(path);
+    const Run run = Runner(program);
     if (run.output != expected || expected.empty()) {
       state.SkipWithError("the output differs from the program's");
       break;
@@ -122,15 +132,27 @@ void Measure(benchmark::State& state, const char* path) {
   state.counters["child_cpu"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
-void BM_Quadratic(benchmark::State& state) { Measure<RunPiped>(state, QUADRATIC_PATH); }
-void BM_MinimalC(benchmark::State& state) { Measure<RunPiped>(state, MINIMAL_SOLVER_PATH); }
-void BM_QuadraticBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, QUADRATIC_PATH); }
-void BM_MinimalCBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, MINIMAL_SOLVER_PATH); }
+void BM_Quadratic(benchmark::State& state) { Measure<RunPiped>(state, {QUADRATIC_PATH}); }
+void BM_MinimalC(benchmark::State& state) { Measure<RunPiped>(state, {MINIMAL_SOLVER_PATH}); }
+void BM_QuadraticBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, {QUADRATIC_PATH}); }
+void BM_MinimalCBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, {MINIMAL_SOLVER_PATH}); }
 
 // The runs' length is the wall time: the benchmark's own thread spends almost none.
 BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
 BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+
+#if defined(AARCH64_QUADRATIC_PATH)
+void BM_QuadraticOnAarch64(benchmark::State& state) {
+  Measure<RunPiped>(state, {AARCH64_QUADRATIC_PATH, QEMU_AARCH64_PATH});
+}
+void BM_MinimalCOnAarch64(benchmark::State& state) {
+  Measure<RunPiped>(state, {AARCH64_MINIMAL_SOLVER_PATH, QEMU_AARCH64_PATH});
+}
+
+BENCHMARK(BM_QuadraticOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_MinimalCOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+#endif
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(Faults, AFaultInARoutineThatCallsNoneIsWalkedFromItsCaller) {
   EXPECT_EQ(report.Trace[2], ParseReport(RunProbe("io106").Out).Trace.back());
   if (!HaveAddr2Line()) return;
   EXPECT_NE(FunctionAt(report.Address).find("LeafNullRead"), std::string::npos) << FunctionAt(report.Address);
+  EXPECT_EQ(FunctionAt(CallPlace(report.Trace[1])), "MainBody()");
 }
 
 TEST(Faults, WithSixteenRecordedTheFaultTakesItsDefaultAction) {

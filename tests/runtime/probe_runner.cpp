@@ -145,6 +145,12 @@ ParsedReport ParseReport(const std::string& output) {
   }
 }
 
+std::string CallPlace(const std::string& returnAddress) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08lX", std::stoul(returnAddress, nullptr, 16) - 1);
+  return text;
+}
+
 bool HaveAddr2Line() { return *Addr2Line != '\0' && access(Addr2Line, X_OK) == 0; }
 
 std::string FunctionAt(const std::string& address) {

@@ -34,6 +34,10 @@ ParsedReport ParseReport(const std::string& output);
 // Exactly count upper-case hexadecimal digits.
 bool IsHexDigits(const std::string& text, std::size_t count);
 
+// The place of the call that a return address returns from: the address before it, since a
+// call may be the last instruction of its caller.
+std::string CallPlace(const std::string& returnAddress);
+
 // The function that addr2line finds at the address in the probe; empty when it cannot tell.
 std::string FunctionAt(const std::string& address);
 bool HaveAddr2Line();

@@ -1,18 +1,9 @@
 // Run-time error stops raised by the program: the report's form, its addresses, the exit code.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "tests/runtime/probe_runner.h"
 
 namespace {
-
-// A return address lies after its call, which may be the last byte of the caller.
-std::string CallPlace(const std::string& returnAddress) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08lX", std::stoul(returnAddress, nullptr, 16) - 1);
-  return text;
-}
 
 std::string EntryAddress() {
   static const std::string entry = ParseReport(RunProbe("io106").Out).Trace.back();

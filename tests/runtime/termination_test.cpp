@@ -1,6 +1,5 @@
-// Start-up and the end of a run without an error: flushes, exit procedures, modules, modes.
+// Start-up and the end of a run without an error: flushes, exit procedures, modules.
 #include <gtest/gtest.h>
-
 
 #include "tests/runtime/probe_runner.h"
 

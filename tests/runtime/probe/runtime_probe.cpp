@@ -115,17 +115,19 @@ PROBE_STEP void ExtendedZeroByZero() {
   (void)quotient;
 }
 
-// The pointer is read at run time, so that the compiler cannot see the null it holds.
+// The pointer is read at run time, so that the compiler cannot see the null it holds; the
+// sanitizer build must let the load reach the processor, whose fault is what is tested.
 const int* volatile NullPointer = nullptr;
+#define NULL_LOAD __attribute__((no_sanitize("null")))
 
-PROBE_STEP void NullRead() {
+PROBE_STEP NULL_LOAD void NullRead() {
   WatchFloatingPointFlags();
   volatile int value = *NullPointer;
   (void)value;
 }
 
 // A routine that calls none: where it keeps its frame, if anywhere, is the processor's rule.
-PROBE_STEP void LeafNullRead() {
+PROBE_STEP NULL_LOAD void LeafNullRead() {
   volatile int value = *NullPointer;
   (void)value;
 }
