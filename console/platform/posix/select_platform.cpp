@@ -63,8 +63,9 @@ void SelectPlatform() {
   if (!dumb && KindOf(InputFd) == DescriptorKind::Terminal) {
     modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
-    modes->Enter();
     keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, modes, set);
+    // The keyboard protocol's question goes out with the modes, in one write.
+    modes->Enter(terminalKeyboard->ProtocolQuestion());
   } else {
     keyboard = new NoKeyboard;
   }
@@ -80,7 +81,6 @@ void SelectPlatform() {
     // The terminal's resizes, stops and continuations are taken up in the keyboard's
     // wait: a program that never waits for a key never has to follow them.
     terminalKeyboard->FollowTerminal(*new TerminalLife(*modes, terminalScreen, OutputFd));
-    terminalKeyboard->AskForProtocol();
   }
   InstallPlatform(screen, keyboard, new TextCodePages);
 }

@@ -60,9 +60,14 @@ std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int
 }
 
 void TerminalKeyboard::AskForProtocol() {
+  const std::string_view question = ProtocolQuestion();
+  WriteAll(fd_, question.data(), question.size());
+}
+
+std::string_view TerminalKeyboard::ProtocolQuestion() {
   decoder_.Asked();
   modes_->AnswerDue();
-  WriteAll(fd_, ProtocolQuery, sizeof ProtocolQuery - 1);
+  return {ProtocolQuery, sizeof ProtocolQuery - 1};
 }
 
 void TerminalKeyboard::TakeInput() {

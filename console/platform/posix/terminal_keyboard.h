@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "console/platform/keyboard_side.h"
 #include "console/platform/posix/terminal_life.h"
@@ -40,6 +41,8 @@ class TerminalKeyboard final : public KeyboardSide {
   // the answers are taken with the keys, and a terminal that answers with its flags
   // gets the protocol switched on then. Needs the modes.
   void AskForProtocol();
+  // The same, with the question handed back for the caller to send with other bytes.
+  std::string_view ProtocolQuestion();
 
  private:
   // Decodes whatever input is there without waiting, and ends a sequence whose wait ran out.

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "console/platform/posix/answer_drain.h"
 #include "textio/posix/descriptor_io.h"
 #include "textio/posix/posix_calls.h"
@@ -19,7 +21,7 @@ constexpr char ProtocolPush[] = "\x1b[>31u";
 constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
-void TerminalModes::Enter() {
+void TerminalModes::Enter(std::string_view alongside) {
   if (!haveSaved_ && Posix.GetAttributes(fd_, &saved_) != 0) return;
   haveSaved_ = true;
   termios raw = saved_;
@@ -34,7 +36,8 @@ void TerminalModes::Enter() {
   // the flags already pushed stay the only ones.
   const bool again = entered_;
   entered_ = 1;
-  WriteAll(fd_, KeypadApplication, sizeof KeypadApplication - 1);
+  const std::string bytes = KeypadApplication + std::string(alongside);
+  WriteAll(fd_, bytes.data(), bytes.size());
   if (protocol_ && !again) PushProtocol();
 }
 

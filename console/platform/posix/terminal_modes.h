@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <string_view>
+
 class TerminalModes {
  public:
   // How long the way out waits for the terminal's answers still due.
@@ -18,8 +20,8 @@ class TerminalModes {
   // as the CR LF written), the suspend character disabled; the interrupt keys still
   // interrupt. The keypad goes into application mode, and the keyboard protocol's
   // flags are pushed again if it was on. Called again (after a stop), it takes the same
-  // modes again.
-  void Enter();
+  // modes again. Bytes given go out in the same write as the keypad's mode.
+  void Enter(std::string_view alongside = {});
   // Puts back the saved modes and the normal keypad, after popping the keyboard
   // protocol's flags and reading away what the terminal still sends in its form; does
   // nothing if not entered or already restored. Async-signal-safe.
