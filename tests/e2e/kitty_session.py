@@ -9,7 +9,7 @@ import shlex
 import subprocess
 import sys
 
-from run_record import RunRecord, wait_until
+from run_record import RecordedSession, RunRecord, wait_until
 from xterm_session import XServer
 
 ANSWERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_answers.py")
@@ -18,7 +18,9 @@ KEYPAD = {"0": "90", "1": "87", "2": "88", "3": "89", "4": "83", "5": "84", "6":
           "9": "81", "Enter": "104"}
 
 
-class KittySession:
+class KittySession(RecordedSession):
+    TIMEOUT = 20.0
+
     def __init__(self, command, width=80, height=24):
         answers = "%s %s \"$KITTY_E2E_ANSWERS\"" % (shlex.quote(sys.executable), shlex.quote(ANSWERS))
         self.record = RunRecord("%s; code=$?; %s; (exit $code)" % (command, answers), "kitty-e2e-")
@@ -83,18 +85,6 @@ class KittySession:
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30).stdout
         return [r.rstrip() for r in out.decode("utf-8", "replace").split("\n")]
 
-    def wait_for(self, predicate, timeout=20.0, what="the screen"):
-        return wait_until(self.screen, predicate, timeout, what, lambda: "\n".join(self.screen()))
-
-    def wait_for_text(self, text, timeout=20.0):
-        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
-
-    def exit_code(self, timeout=20.0):
-        return self.record.exit_code(self.screen, timeout)
-
-    def modes(self):
-        return self.record.modes()
-
     def answers(self):
         """What kitty answered the wrapper after the program."""
         with open(self.record.path("answers"), "rb") as f:
@@ -111,9 +101,3 @@ class KittySession:
                 kitty.wait()
         self.server.close()
         self.record.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

@@ -9,7 +9,7 @@ import shlex
 import subprocess
 import tempfile
 
-from run_record import RunRecord, wait_until
+from run_record import RecordedSession, RunRecord, wait_until
 
 PRINT_KEY = "ctrl+shift+F12"
 # Keycodes of the X server's extra keys (XF86 display and radio keys), which no test presses.
@@ -36,7 +36,9 @@ class XServer:
         self.process.wait(timeout=30)
 
 
-class XtermSession:
+class XtermSession(RecordedSession):
+    TIMEOUT = 15.0
+
     def __init__(self, command, width=80, height=24, env=None, luit_encoding=None):
         self.record = RunRecord(command, "xterm-e2e-")
         self.spare_keycodes = {}
@@ -108,21 +110,9 @@ class XtermSession:
             text = f.read().decode("utf-8", "replace")
         return [r.rstrip() for r in text.split("\n")]
 
-    def wait_for(self, predicate, timeout=15.0, what="the screen"):
-        return wait_until(self.screen, predicate, timeout, what, lambda: "\n".join(self.screen()))
-
-    def wait_for_text(self, text, timeout=15.0):
-        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
-
     def resize(self, width, height):
         """Asks for a size in characters, as a window manager would."""
         self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
-
-    def exit_code(self, timeout=15.0):
-        return self.record.exit_code(self.screen, timeout)
-
-    def modes(self):
-        return self.record.modes()
 
     def close(self):
         xterm = getattr(self, "xterm", None)
@@ -131,9 +121,3 @@ class XtermSession:
             xterm.wait(timeout=30)
         self.server.close()
         self.record.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
