@@ -33,7 +33,7 @@ class KittySession(RecordedSession):
                     "-o", "remember_window_size=no", "-o", "initial_window_width=%dc" % width,
                     "-o", "initial_window_height=%dc" % height, "--listen-on", self.socket, "sh", self.record.wrapper]
             self.kitty = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = wait_until(self._find_window, bool, 30, "the kitty window", lambda: "(none yet)")
+            self.window = wait_until(self._find_window, bool, 60, "the kitty window", lambda: "(none yet)")
             self._xdotool("windowfocus", "--sync", self.window)
         except BaseException:
             self.close()
