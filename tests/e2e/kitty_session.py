@@ -9,8 +9,8 @@ import shlex
 import subprocess
 import sys
 
-from run_record import RecordedSession, RunRecord, wait_until
-from xterm_session import XServer
+from run_record import RunRecord, wait_until
+from x_session import XServer, XSession
 
 ANSWERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_answers.py")
 # X keycodes of the keypad (xdotool's key names toggle Num Lock around keypad keys).
@@ -18,7 +18,7 @@ KEYPAD = {"0": "90", "1": "87", "2": "88", "3": "89", "4": "83", "5": "84", "6":
           "9": "81", "Enter": "104"}
 
 
-class KittySession(RecordedSession):
+class KittySession(XSession):
     TIMEOUT = 20.0
 
     def __init__(self, command, width=80, height=24):
@@ -33,21 +33,10 @@ class KittySession(RecordedSession):
                     "-o", "remember_window_size=no", "-o", "initial_window_width=%dc" % width,
                     "-o", "initial_window_height=%dc" % height, "--listen-on", self.socket, "sh", self.record.wrapper]
             self.kitty = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = wait_until(self._find_window, bool, 60, "the kitty window", lambda: "(none yet)")
-            self._xdotool("windowfocus", "--sync", self.window)
+            self.window = self._focus_window(["--class", "kitty"], 60, "the kitty window")
         except BaseException:
             self.close()
             raise
-
-    def _xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=30).stdout.decode()
-
-    def _find_window(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "kitty"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
-        windows = found.stdout.decode().split()
-        return windows[0] if windows else None
 
     def type(self, text):
         self._xdotool("type", "--delay", "15", "--", text)
