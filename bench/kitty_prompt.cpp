@@ -45,6 +45,22 @@ std::int64_t NowNs() {
   std::exit(1);
 }
 
+// One byte with room for one descriptor, as sent and received over the socket.
+struct DescriptorMessage {
+  char byte = 0;
+  iovec io{&byte, 1};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  DescriptorMessage() {
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+  }
+  DescriptorMessage(const DescriptorMessage&) = delete;
+  DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+};
+
 // The terminal inside kitty, sent over the socket.
 int HandOver(const char* path) {
   const int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -52,21 +68,14 @@ int HandOver(const char* path) {
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
   if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) Fail("connect");
-  char byte = 0;
-  iovec io{&byte, 1};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &io;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* c = CMSG_FIRSTHDR(&message);
+  DescriptorMessage m;
+  cmsghdr* c = CMSG_FIRSTHDR(&m.message);
   c->cmsg_level = SOL_SOCKET;
   c->cmsg_type = SCM_RIGHTS;
   c->cmsg_len = CMSG_LEN(sizeof(int));
   const int terminal = 0;
   std::memcpy(CMSG_DATA(c), &terminal, sizeof terminal);
-  if (sendmsg(s, &message, 0) != 1) Fail("sendmsg");
+  if (sendmsg(s, &m.message, 0) != 1) Fail("sendmsg");
   for (;;) pause();
 }
 
@@ -74,17 +83,10 @@ int ReceiveTerminal(int listener) {
   pollfd p{listener, POLLIN, 0};
   if (poll(&p, 1, 60000) != 1) Fail("kitty did not hand over its terminal");
   const int s = accept(listener, nullptr, nullptr);
-  char byte = 0;
-  iovec io{&byte, 1};
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &io;
-  message.msg_iovlen = 1;
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  if (recvmsg(s, &message, 0) != 1) Fail("recvmsg");
+  DescriptorMessage m;
+  if (recvmsg(s, &m.message, 0) != 1) Fail("recvmsg");
   int fd = -1;
-  std::memcpy(&fd, CMSG_DATA(CMSG_FIRSTHDR(&message)), sizeof fd);
+  std::memcpy(&fd, CMSG_DATA(CMSG_FIRSTHDR(&m.message)), sizeof fd);
   close(s);
   return fd;
 }

@@ -63,12 +63,7 @@ class OnTerminal {
   // Reads until the output holds text; false when it does not come in time.
   bool ReadUntil(const std::string& text) {
     while (output_.find(text) == std::string::npos) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, WaitMs) != 1) return false;
-      char chunk[4096];
-      const ssize_t n = read(master_, chunk, sizeof chunk);
-      if (n <= 0) return false;
-      output_.append(chunk, static_cast<std::size_t>(n));
+      if (ReadChunk() <= 0) return false;
     }
     return true;
   }
@@ -76,12 +71,9 @@ class OnTerminal {
   // Reads everything up to the program's end.
   bool ReadToEnd() {
     for (;;) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, WaitMs) != 1) return false;
-      char chunk[4096];
-      const ssize_t n = read(master_, chunk, sizeof chunk);
-      if (n <= 0) break;  // the terminal's last user has gone
-      output_.append(chunk, static_cast<std::size_t>(n));
+      const ssize_t n = ReadChunk();
+      if (n < 0) return false;
+      if (n == 0) break;  // the terminal's last user has gone
     }
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -90,6 +82,18 @@ class OnTerminal {
   }
 
  private:
+  // What the terminal has within the wait, added to the output: the bytes read, 0 at its
+  // end (no writer is left), -1 when nothing came in time.
+  ssize_t ReadChunk() {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, WaitMs) != 1) return -1;
+    char chunk[4096];
+    const ssize_t n = read(master_, chunk, sizeof chunk);
+    if (n <= 0) return 0;
+    output_.append(chunk, static_cast<std::size_t>(n));
+    return n;
+  }
+
   int master_ = -1;
   pid_t pid_ = -1;
   std::string output_;

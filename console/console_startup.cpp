@@ -1,7 +1,7 @@
 // The console module's initialisation: the window, the keyboard state, and the binding
 // of Output (and of Input, when there is a keyboard) to the console device; and its
 // finalisation.
-#include "console/console.h"
+#include "console/console_startup.h"
 #include "console/crt_device.h"
 #include "console/keyboard.h"
 #include "console/platform/console_platform.h"

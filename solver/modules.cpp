@@ -1,5 +1,5 @@
 // The program's module table: the core run-time first, the console last.
-#include "console/console.h"
+#include "console/console_startup.h"
 #include "runtime/core_startup.h"
 #include "runtime/initfinal.h"
 

@@ -79,10 +79,7 @@ void FaultHandler(int signal, siginfo_t* info, void* uc) {
     FallBackToDefault(signal, *info);
     return;
   }
-  ExceptEip[ExceptLevel] = place;
-  ExceptError[ExceptLevel] = fault.Number;
-  ResetFPU[ExceptLevel] = fault.ResetFPU;
-  ++ExceptLevel;
+  RecordFault(place, fault.Number, fault.ResetFPU);
   ClearPendingExceptions(context);
 }
 

@@ -83,10 +83,7 @@ extern "C" LONG WINAPI syswin32_i386_exception_handler(EXCEPTION_POINTERS* point
   if (code == STATUS_ACCESS_VIOLATION && Is_Prefetch(place)) return Resume(record);
   if (ExceptLevel >= MaxExceptLevel) return ContinueSearch;
   const ExceptionFault fault = MapExceptionCode(code);
-  ExceptEip[ExceptLevel] = place;
-  ExceptError[ExceptLevel] = fault.Number;
-  ResetFPU[ExceptLevel] = fault.ResetFPU;
-  ++ExceptLevel;
+  RecordFault(place, fault.Number, fault.ResetFPU);
   if (HasFrameOfItsOwn(context)) {
     FaultPlace = place;
     FaultPath = reinterpret_cast<CodePointer>(&JumpToHandleErrorFrame);

@@ -2,7 +2,7 @@
 // output and input, and the console start-up's binding of Output and Input.
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "console/console_startup.h"
 #include "console/crt_device.h"
 #include "console/line_reader.h"
 #include "console/writer.h"

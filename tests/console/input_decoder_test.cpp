@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "memory_console.h"
+#include "tests/console/decoder_feed.h"
 
 using namespace std::string_literals;
 
@@ -42,20 +43,9 @@ Event With(Event e, std::uint32_t state) {
   return e;
 }
 
-// The wait for the rest of a sequence running out, between two bytes.
-constexpr char Pause = '\xFF';
-
 std::vector<Event> Decode(InputDecoder& decoder, const std::string& bytes) {
-  for (char c : bytes) {
-    if (c == Pause) {
-      decoder.Timeout();
-    } else {
-      decoder.Push(static_cast<unsigned char>(c));
-    }
-  }
   std::vector<Event> events;
-  while (decoder.KeyCount() > 0) {
-    const KeyEventRecord k = decoder.TakeKey();
+  for (const KeyEventRecord& k : Feed(decoder, bytes)) {
     events.push_back({k.KeyDown, k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
   }
   return events;

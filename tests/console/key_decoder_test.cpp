@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/platform/posix/locale_character_set.h"
+#include "tests/console/decoder_feed.h"
 #include "tests/console/emulated_character_sets.h"
 
 using namespace std::string_literals;
@@ -28,26 +29,16 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
             << std::hex << k.State << std::dec << "}";
 }
 
-// The bytes pushed one at a time; Pause stands for the wait for the rest running out.
-constexpr char Pause = '\xFF';
-
 struct Case {
   const char* Name;
   std::string Bytes;
   std::vector<Key> Keys;
 };
 
+// The bytes pushed one at a time; Pause stands for the wait for the rest running out.
 std::vector<Key> Decode(KeyDecoder& decoder, const std::string& bytes) {
-  for (char c : bytes) {
-    if (c == Pause) {
-      decoder.Timeout();
-    } else {
-      decoder.Push(static_cast<unsigned char>(c));
-    }
-  }
   std::vector<Key> keys;
-  while (decoder.KeyCount() > 0) {
-    const KeyEventRecord k = decoder.TakeKey();
+  for (const KeyEventRecord& k : Feed(decoder, bytes)) {
     EXPECT_TRUE(k.KeyDown);
     keys.push_back({k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/console_startup.h"
 #include "console/window.h"
 #include "runtime/core_startup.h"
 #include "runtime/entry.h"

@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 from run_record import RunRecord, wait_until
-from xterm_session import XServer
+from x_session import XServer, XSession
 
 ANSWERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_answers.py")
 # X keycodes of the keypad (xdotool's key names toggle Num Lock around keypad keys).
@@ -18,7 +18,9 @@ KEYPAD = {"0": "90", "1": "87", "2": "88", "3": "89", "4": "83", "5": "84", "6":
           "9": "81", "Enter": "104"}
 
 
-class KittySession:
+class KittySession(XSession):
+    TIMEOUT = 20.0
+
     def __init__(self, command, width=80, height=24):
         answers = "%s %s \"$KITTY_E2E_ANSWERS\"" % (shlex.quote(sys.executable), shlex.quote(ANSWERS))
         self.record = RunRecord("%s; code=$?; %s; (exit $code)" % (command, answers), "kitty-e2e-")
@@ -31,21 +33,10 @@ class KittySession:
                     "-o", "remember_window_size=no", "-o", "initial_window_width=%dc" % width,
                     "-o", "initial_window_height=%dc" % height, "--listen-on", self.socket, "sh", self.record.wrapper]
             self.kitty = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = wait_until(self._find_window, bool, 30, "the kitty window", lambda: "(none yet)")
-            self._xdotool("windowfocus", "--sync", self.window)
+            self.window = self._focus_window(["--class", "kitty"], 60, "the kitty window")
         except BaseException:
             self.close()
             raise
-
-    def _xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=30).stdout.decode()
-
-    def _find_window(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "kitty"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
-        windows = found.stdout.decode().split()
-        return windows[0] if windows else None
 
     def type(self, text):
         self._xdotool("type", "--delay", "15", "--", text)
@@ -83,18 +74,6 @@ class KittySession:
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30).stdout
         return [r.rstrip() for r in out.decode("utf-8", "replace").split("\n")]
 
-    def wait_for(self, predicate, timeout=20.0, what="the screen"):
-        return wait_until(self.screen, predicate, timeout, what, lambda: "\n".join(self.screen()))
-
-    def wait_for_text(self, text, timeout=20.0):
-        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
-
-    def exit_code(self, timeout=20.0):
-        return self.record.exit_code(self.screen, timeout)
-
-    def modes(self):
-        return self.record.modes()
-
     def answers(self):
         """What kitty answered the wrapper after the program."""
         with open(self.record.path("answers"), "rb") as f:
@@ -111,9 +90,3 @@ class KittySession:
                 kitty.wait()
         self.server.close()
         self.record.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

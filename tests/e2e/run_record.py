@@ -1,6 +1,7 @@
 """What every terminal harness shares: a shell wrapper that runs the program and records
 the terminal's modes (stty -g) before and after it and its exit status, then keeps the
-terminal open; and waiting with a deadline for a state to be read."""
+terminal open; waiting with a deadline for a state to be read; and the waits of a session
+that reads its screen as rows."""
 import os
 import shlex
 import tempfile
@@ -60,3 +61,35 @@ class RunRecord:
 
     def cleanup(self):
         self.dir.cleanup()
+
+
+class RecordedSession:
+    """The waits of a session with a RunRecord in self.record and its screen's rows from
+    self.screen(), each with the session's TIMEOUT unless given; closed by close() at the
+    end of a with block."""
+    TIMEOUT = 10.0
+
+    def shown(self, text):
+        """text as it stands in the rows that screen() gives."""
+        return text
+
+    def wait_for(self, predicate, timeout=None, what="the screen"):
+        """Reads the screen until predicate(rows) holds; the rows it held for."""
+        return wait_until(self.screen, predicate, timeout or self.TIMEOUT, what, lambda: "\n".join(self.screen()))
+
+    def wait_for_text(self, text, timeout=None):
+        return self.wait_for(lambda rows: any(self.shown(text) in r for r in rows), timeout, repr(text))
+
+    def exit_code(self, timeout=None):
+        """Waits for the program to end; its exit status as the shell saw it."""
+        return self.record.exit_code(self.screen, timeout or self.TIMEOUT)
+
+    def modes(self):
+        """The terminal's modes before and after the run."""
+        return self.record.modes()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

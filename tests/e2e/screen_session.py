@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import uuid
 
-from run_record import RunRecord, wait_until
+from run_record import RecordedSession, RunRecord, wait_until
 
 # Key names as the bytes an xterm-compatible terminal sends for them.
 KEYS = {"Enter": "\r", "Escape": "\x1b", "BSpace": "\x7f", "Left": "\x1b[D", "Right": "\x1b[C",
@@ -21,7 +21,7 @@ def seen(text):
     return "".join(chr(ord(c) & 0xFF) for c in text)
 
 
-class ScreenSession:
+class ScreenSession(RecordedSession):
     def __init__(self, command, env=None):
         self.record = RunRecord(command, "screen-e2e-")
         self.sockets = tempfile.TemporaryDirectory(prefix="screen-sockets-")
@@ -46,7 +46,10 @@ class ScreenSession:
         for name in names:
             self.type(KEYS[name])
 
-    def rows(self):
+    def shown(self, text):
+        return seen(text)
+
+    def screen(self):
         """The screen's rows as hardcopy writes them, trailing blanks removed."""
         self.copies += 1
         path = self.record.path("hardcopy%d" % self.copies)
@@ -58,26 +61,8 @@ class ScreenSession:
             return []  # not written yet: the next read asks again
         return [r.rstrip() for r in text.split("\n")]
 
-    def wait_for(self, predicate, timeout=10.0, what="the screen"):
-        return wait_until(self.rows, predicate, timeout, what, lambda: "\n".join(self.rows()))
-
-    def wait_for_text(self, text, timeout=10.0):
-        return self.wait_for(lambda rows: any(seen(text) in r for r in rows), timeout, repr(text))
-
-    def exit_code(self, timeout=10.0):
-        return self.record.exit_code(self.rows, timeout)
-
-    def modes(self):
-        return self.record.modes()
-
     def close(self):
         subprocess.run(["screen", "-S", self.name, "-X", "quit"], env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         self.sockets.cleanup()
         self.record.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

@@ -10,11 +10,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from pty_session import PtySession  # noqa: E402
 from test_locales import LOCALES, codec, locale_env  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT  # noqa: E402
 
 PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
-PROMPT = "Введите коэффициенты А,B и С"
-CLOSING = "Нажмите ENTER"
-HEADING = "Корни уравнения:"
 
 # The sets, and a character of code page 866 that each can type and that is no number.
 SETS = [(name, codec(name), "°" if name.startswith("en_US") else "х") for name in LOCALES] + [

@@ -14,21 +14,16 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from kitty_session import ANSWERS, KittySession  # noqa: E402
 from run_record import wait_until  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT, started  # noqa: E402
 
 PROGRAM = os.path.abspath(os.environ.get("QUADRATIC", "build/quadratic"))
-PROMPT = "Введите коэффициенты А,B и С"
-HEADING = "Корни уравнения:"
-CLOSING = "Нажмите ENTER"
 # Protocol flags 0, cursor key mode reset, then the device attributes, and nothing else.
 ANSWERS_AFTER = b"\x1b[?0u\x1b[?1;2$y\x1b[?62;c"
 
 
 class WholeRunInKitty(unittest.TestCase):
     def start(self):
-        k = KittySession(PROGRAM)
-        self.addCleanup(k.close)
-        k.wait_for_text(PROMPT)
-        return k
+        return started(self, KittySession(PROGRAM))
 
     def line(self, k, text, what):
         k.wait_for(lambda rows: len(rows) > 1 and rows[1] == text, what=what + ": " + repr(text))

@@ -9,17 +9,15 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from built_program import command  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT  # noqa: E402
 
 PROGRAM = command("QUADRATIC", "build/quadratic")
 
-PROMPT = "Введите коэффициенты А,B и С"
-CLOSING = "Нажмите ENTER"
 INFINITE = "Уравнение имеет бесконечное множество решений"
 NO_SOLUTION = "Уравнение задано некорректно"
 ONE_ROOT = "Уравнение имеет один корень  Х="
 COMPLEX = "Уравнение имеет комплексные корни"
 DOUBLE_ROOT = "Уравнение имеет два одинаковых корня Х1=X2="
-HEADING = "Корни уравнения:"
 
 REPORT_FIRST_LINE = re.compile(r"Runtime error (\d+) at \$([0-9A-F]{8})")
 

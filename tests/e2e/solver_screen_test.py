@@ -7,18 +7,14 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from screen_session import ScreenSession, seen  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT, started  # noqa: E402
 
 PROGRAM = shell_command("QUADRATIC", "build/quadratic")
-PROMPT = "Введите коэффициенты А,B и С"
-HEADING = "Корни уравнения:"
-CLOSING = "Нажмите ENTER"
 
 
 class WholeRunInScreen(unittest.TestCase):
     def setUp(self):
-        self.s = ScreenSession(PROGRAM)
-        self.addCleanup(self.s.close)
-        self.s.wait_for_text(PROMPT)
+        self.s = started(self, ScreenSession(PROGRAM))
 
     def test_the_whole_run(self):
         s = self.s

@@ -8,18 +8,14 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT, started  # noqa: E402
 
 PROGRAM = shell_command("QUADRATIC", "build/quadratic")
-PROMPT = "Введите коэффициенты А,B и С"
-HEADING = "Корни уравнения:"
-CLOSING = "Нажмите ENTER"
 
 
 class WholeRun(unittest.TestCase):
     def setUp(self):
-        self.tmux = TmuxSession(PROGRAM)
-        self.addCleanup(self.tmux.close)
-        self.tmux.wait_for_text(PROMPT)
+        self.tmux = started(self, TmuxSession(PROGRAM))
 
     def test_the_overview_run_screen_by_screen(self):
         t = self.tmux

@@ -9,20 +9,15 @@ sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from test_locales import locale_env  # noqa: E402
 from xterm_session import XtermSession  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT, started  # noqa: E402
 
 PROGRAM = shell_command("QUADRATIC", "build/quadratic")
-PROMPT = "Введите коэффициенты А,B и С"
-HEADING = "Корни уравнения:"
-CLOSING = "Нажмите ENTER"
 DOUBLE_ROOT = "Уравнение имеет два одинаковых корня Х1=X2=-1.00000000000000E+000"
 
 
 class WholeRunInXterm(unittest.TestCase):
     def start(self, **kwargs):
-        x = XtermSession(PROGRAM, **kwargs)
-        self.addCleanup(x.close)
-        x.wait_for_text(PROMPT)
-        return x
+        return started(self, XtermSession(PROGRAM, **kwargs))
 
     def test_the_whole_run_with_editing_keys_and_esc(self):
         x = self.start()

@@ -11,11 +11,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from run_record import wait_until  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT  # noqa: E402
 
 PROGRAM = shell_command("QUADRATIC", os.path.abspath("build/quadratic"))
-PROMPT = "Введите коэффициенты А,B и С"
-HEADING = "Корни уравнения:"
-CLOSING = "Нажмите ENTER"
 VERDICT = [HEADING, "x1=2.0000", "x2=1.0000", CLOSING]
 
 

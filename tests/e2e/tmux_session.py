@@ -6,10 +6,10 @@ import shlex
 import subprocess
 import uuid
 
-from run_record import RunRecord, wait_until
+from run_record import RecordedSession, RunRecord, wait_until
 
 
-class TmuxSession:
+class TmuxSession(RecordedSession):
     def __init__(self, command, width=80, height=24, env=None):
         self.record = RunRecord(command, "tmux-e2e-")
         self.socket = "e2e-" + uuid.uuid4().hex[:12]
@@ -58,13 +58,6 @@ class TmuxSession:
         names the state waited for; a function of the last value for the report."""
         return wait_until(read, done, timeout, what, lambda: "\n".join(self.screen()))
 
-    def wait_for(self, predicate, timeout=10.0, what="the screen"):
-        """Reads the screen until predicate(rows) holds; the rows it held for."""
-        return self.poll(self.screen, predicate, timeout, what)
-
-    def wait_for_text(self, text, timeout=10.0):
-        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
-
     def wait_for_rows(self, first, expected, timeout=10.0):
         """Waits until the rows from row `first` on are `expected`; the whole screen."""
         return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
@@ -74,14 +67,6 @@ class TmuxSession:
         """Waits until the cursor stands at position (column, row), both from 0."""
         self.poll(self.cursor, lambda cursor: cursor == position, timeout,
                   lambda cursor: "the cursor at %r, not %r" % (position, cursor))
-
-    def exit_code(self, timeout=10.0):
-        """Waits for the program to end; its exit status as the shell saw it."""
-        return self.record.exit_code(self.screen, timeout)
-
-    def modes(self):
-        """The terminal's modes before and after the run."""
-        return self.record.modes()
 
     def size(self):
         """The pane's width and height."""
@@ -98,9 +83,3 @@ class TmuxSession:
         if os.path.exists(self.socket_path):
             os.unlink(self.socket_path)
         self.record.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

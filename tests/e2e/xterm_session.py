@@ -1,42 +1,23 @@
 """A program run in a real xterm on its own Xvfb server, typed with xdotool through the X
 keyboard (XTEST), and read back with xterm's print-immediate, which writes the screen to
-a file. Xvfb takes a free display itself (-displayfd) and is stopped at the end, as is the
-xterm, also when the test fails."""
+a file. The server and the xterm are stopped at the end, also when the test fails."""
 import glob
 import os
 import re
 import shlex
 import subprocess
-import tempfile
 
 from run_record import RunRecord, wait_until
+from x_session import XServer, XSession
 
 PRINT_KEY = "ctrl+shift+F12"
 # Keycodes of the X server's extra keys (XF86 display and radio keys), which no test presses.
 SPARE_KEYCODES = range(247, 256)
 
 
-class XServer:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            self.process.kill()
-            self.process.wait()
-            raise AssertionError("Xvfb did not start")
-        self.display = ":" + number
+class XtermSession(XSession):
+    TIMEOUT = 15.0
 
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=30)
-
-
-class XtermSession:
     def __init__(self, command, width=80, height=24, env=None, luit_encoding=None):
         self.record = RunRecord(command, "xterm-e2e-")
         self.spare_keycodes = {}
@@ -61,21 +42,10 @@ class XtermSession:
             shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
             self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=self.env,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = wait_until(self._find_window, bool, 60, "the xterm window", lambda: "(none yet)")
-            self._xdotool("windowfocus", "--sync", self.window)
+            self.window = self._focus_window(["--pid", str(self.xterm.pid)], 60, "the xterm window")
         except BaseException:
             self.close()
             raise
-
-    def _xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=30).stdout.decode()
-
-    def _find_window(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.xterm.pid)], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
-        windows = found.stdout.decode().split()
-        return windows[0] if windows else None
 
     def type(self, text):
         """ASCII as xdotool types it; any other character on a spare keycode of its own,
@@ -108,21 +78,9 @@ class XtermSession:
             text = f.read().decode("utf-8", "replace")
         return [r.rstrip() for r in text.split("\n")]
 
-    def wait_for(self, predicate, timeout=15.0, what="the screen"):
-        return wait_until(self.screen, predicate, timeout, what, lambda: "\n".join(self.screen()))
-
-    def wait_for_text(self, text, timeout=15.0):
-        return self.wait_for(lambda rows: any(text in r for r in rows), timeout, repr(text))
-
     def resize(self, width, height):
         """Asks for a size in characters, as a window manager would."""
         self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
-
-    def exit_code(self, timeout=15.0):
-        return self.record.exit_code(self.screen, timeout)
-
-    def modes(self):
-        return self.record.modes()
 
     def close(self):
         xterm = getattr(self, "xterm", None)
@@ -131,9 +89,3 @@ class XtermSession:
             xterm.wait(timeout=30)
         self.server.close()
         self.record.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

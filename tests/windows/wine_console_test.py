@@ -15,13 +15,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "e2e")]
 from tmux_session import TmuxSession  # noqa: E402
 from wine_server import WineServer  # noqa: E402
+from program_texts import CLOSING, HEADING, PROMPT  # noqa: E402
 
 PROGRAM = os.environ.get("QUADRATIC_EXE", "build-windows/quadratic.exe")
 COMMAND = "wine " + shlex.quote(os.path.abspath(PROGRAM))
 
-PROMPT = "Введите коэффициенты А,B и С"
-HEADING = "Корни уравнения:"
-CLOSING = "Нажмите ENTER"
 COMPLEX = "Уравнение имеет комплексные корни"
 REPORT_FIRST_LINE = re.compile(r"Runtime error (\d+) at \$([0-9A-F]{8})")
 ADDRESS_LINE = re.compile(r"  \$[0-9A-F]{8}")

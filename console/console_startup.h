@@ -1,4 +1,4 @@
-// The console device: start-up and finalisation of the console module.
+// The console module's start-up and finalisation, its entry in the module table.
 #pragma once
 
 // The console module's initialisation: takes the window, binds Output to the console
