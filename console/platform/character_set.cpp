@@ -5,27 +5,26 @@
 
 #include "console/platform/cp866.h"
 
-namespace {
-// The character that cell byte b shows, in UTF-8.
-std::string Utf8Of(unsigned char b) {
-  char utf8[3];
-  return std::string(utf8, static_cast<std::size_t>(Cp866ToUtf8(b == 0 ? ' ' : b, utf8)));
+constexpr CharacterSet CharacterSet::BuildUtf8() {
+  CharacterSet s;
+  s.utf8_ = true;
+  for (int b = 0; b < 256; ++b) {
+    char utf8[3] = {};
+    const int length = Cp866ToUtf8(b == 0 ? ' ' : static_cast<unsigned char>(b), utf8);
+    Set(s.shows_[b], std::string_view(utf8, static_cast<std::size_t>(length)));
+  }
+  return s;
 }
-}  // namespace
 
 const CharacterSet& CharacterSet::Utf8() {
-  static const CharacterSet set = [] {
-    CharacterSet s;
-    s.utf8_ = true;
-    for (int b = 0; b < 256; ++b) Set(s.shows_[b], Utf8Of(static_cast<unsigned char>(b)));
-    return s;
-  }();
+  // Read-only data of the program: a start runs no code for it.
+  static constexpr CharacterSet set = BuildUtf8();
   return set;
 }
 
 CharacterSet::CharacterSet(Converter convert, void* context) {
   for (int b = 0; b < 256; ++b) {
-    const std::string utf8 = Utf8Of(static_cast<unsigned char>(b));
+    const std::string_view utf8 = Utf8().Shows(static_cast<unsigned char>(b));
     if (utf8.size() == 1) {
       Set(shows_[b], utf8);  // ASCII is the same in every set here
       continue;
@@ -35,11 +34,6 @@ CharacterSet::CharacterSet(Converter convert, void* context) {
     Set(shows_[b], has ? converted : "?");
     typeable_[b] = has && static_cast<unsigned char>(converted[0]) >= 0x80;
   }
-}
-
-void CharacterSet::Set(Encoding& e, std::string_view bytes) {
-  std::memcpy(e.Bytes, bytes.data(), bytes.size());
-  e.Length = static_cast<std::uint8_t>(bytes.size());
 }
 
 bool CharacterSet::Showable(std::string_view bytes) {

@@ -19,7 +19,7 @@ class CharacterSet {
   // the set has no such character.
   using Converter = bool (*)(void* context, std::string_view utf8, std::string& converted);
 
-  // UTF-8, from the code page's own table.
+  // UTF-8, from the code page's own table, built when the program is compiled.
   static const CharacterSet& Utf8();
   // Another set, each character converted once, here.
   CharacterSet(Converter convert, void* context);
@@ -43,8 +43,12 @@ class CharacterSet {
     char Bytes[MaxBytes];
     std::uint8_t Length;
   };
-  CharacterSet() = default;
-  static void Set(Encoding& e, std::string_view bytes);
+  constexpr CharacterSet() = default;
+  static constexpr CharacterSet BuildUtf8();
+  static constexpr void Set(Encoding& e, std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) e.Bytes[i] = bytes[i];
+    e.Length = static_cast<std::uint8_t>(bytes.size());
+  }
   // Whether the bytes can show a character: not empty, not too long, and no control byte.
   static bool Showable(std::string_view bytes);
 

@@ -58,8 +58,8 @@ CharacterSet NamedCharacterSet(const char* codeset) {
 }
 
 const CharacterSet& LocaleCharacterSet() {
+  if (SurelyUtf8(CtypeLocaleName())) return CharacterSet::Utf8();
   static const CharacterSet set = [] {
-    if (SurelyUtf8(CtypeLocaleName())) return CharacterSet::Utf8();
     const char* name = setlocale(LC_CTYPE, "");
     const bool plain = name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
     const std::string codeset = plain ? "UTF-8" : nl_langinfo(CODESET);
