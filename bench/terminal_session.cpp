@@ -2,7 +2,8 @@
 // to the prompt's last byte, beside a minimal C program that clears the screen and writes
 // the prompt; and the bytes a whole session of 1 -3 2 writes to the terminal, beside the
 // UTF-8 text the session shows (what is left of the same bytes without their control
-// sequences). Each program gets a new terminal of 80 × 24 in the UTF-8 locale.
+// sequences). Each program gets a new terminal of 80 × 24 in the UTF-8 locale, and runs
+// from a fresh copy of its file (fresh_copy.h).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,8 @@
 
 #include <cstdlib>
 #include <string>
+
+#include "fresh_copy.h"
 
 namespace {
 // "Введите коэффициенты А,B и С" and "Нажмите ENTER" in UTF-8.
@@ -34,7 +37,8 @@ double NowSeconds() {
 // A program on a terminal of its own, which this process plays.
 class OnTerminal {
  public:
-  explicit OnTerminal(const char* path) {
+  explicit OnTerminal(const char* program) {
+    const char* path = FreshCopy(program);
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 24;

@@ -4,7 +4,7 @@
 // of the process run (user and system, as wait4 reports it), kept in the counter child_cpu;
 // the benchmark's real time is the wall time of a run, spawning and waiting included. A build
 // with QUADRATIC_BENCH_AARCH64 also runs the aarch64 programs under qemu-aarch64, the
-// emulator's time included.
+// emulator's time included. Each program runs from a fresh copy of its file (fresh_copy.h).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <string>
+
+#include "fresh_copy.h"
 
 extern char** environ;
 
@@ -39,6 +41,7 @@ struct Program {
 // feed is a pipe's writing end (else -1), the numbers written into it; the bytes the program
 // wrote and the CPU time it took.
 Run RunProgram(Program program, int input, int feed) {
+  program.Path = FreshCopy(program.Path);
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
