@@ -2,7 +2,8 @@
 #include "console/platform/terminal/terminal_output.h"
 
 #include <algorithm>
-
+#include <charconv>
+#include <cstring>
 
 namespace {
 constexpr char Csi[] = "\x1b[";
@@ -11,26 +12,65 @@ constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Gaps up to this many cells may be crossed by printing them again.
 constexpr int MaxReprint = 4;
 
-std::string Number(int n) { return std::to_string(n); }
-
 // CSI n letter, with n left out when it is 1.
-std::string Steps(int n, char letter) { return Csi + (n == 1 ? std::string() : Number(n)) + letter; }
+TerminalOutput::Bytes Steps(int n, char letter) {
+  TerminalOutput::Bytes b;
+  b.Add(Csi);
+  if (n != 1) b.AddNumber(n);
+  b.Add(letter);
+  return b;
+}
 
-std::string Vertical(int from, int to) {
+TerminalOutput::Bytes Vertical(int from, int to) {
   if (to == from) return {};
   return to > from ? Steps(to - from, 'B') : Steps(from - to, 'A');
 }
 
 // CUP with its parameters left out where they are 1.
-std::string Absolute(int x, int y) {
-  if (x == 0) return Csi + (y == 0 ? std::string() : Number(y + 1)) + 'H';
-  return Csi + Number(y + 1) + ';' + Number(x + 1) + 'H';
+TerminalOutput::Bytes Absolute(int x, int y) {
+  TerminalOutput::Bytes b;
+  b.Add(Csi);
+  if (x == 0) {
+    if (y != 0) b.AddNumber(y + 1);
+  } else {
+    b.AddNumber(y + 1);
+    b.Add(';');
+    b.AddNumber(x + 1);
+  }
+  b.Add('H');
+  return b;
 }
 
-void Consider(std::string& best, std::string candidate) {
-  if (candidate.size() < best.size()) best = std::move(candidate);
+void Consider(TerminalOutput::Bytes& best, const TerminalOutput::Bytes& candidate) {
+  if (candidate.Length() < best.Length()) best = candidate;
 }
 }  // namespace
+
+void TerminalOutput::Bytes::Add(std::string_view bytes) {
+  if (bytes.size() > Capacity - size_) {
+    overflowed_ = true;
+    return;
+  }
+  std::memcpy(bytes_ + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
+void TerminalOutput::Bytes::AddNumber(int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  Add(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void TerminalOutput::Bytes::AddRepeated(char c, int n) {
+  for (int i = 0; i < n && !overflowed_; ++i) Add(c);
+}
+
+TerminalOutput::Bytes TerminalOutput::Bytes::operator+(const Bytes& tail) const {
+  Bytes joined = *this;
+  joined.Add(tail.View());
+  joined.overflowed_ = joined.overflowed_ || tail.overflowed_;
+  return joined;
+}
 
 TerminalOutput::TerminalOutput(ByteSink sink, int width, int height, const CharacterSet& set)
     : batch_(sink), set_(set), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
@@ -43,58 +83,66 @@ void TerminalOutput::CursorIsAt(CellPosition position) {
 
 void TerminalOutput::MoveTo(int x, int y) {
   if (rowKnown_ && columnKnown_ && x == cursorX_ && y == cursorY_) return;
-  std::string best = Absolute(x, y);
+  Bytes best = Absolute(x, y);
   if (rowKnown_) {
-    const std::string vertical = Vertical(cursorY_, y);
+    const Bytes vertical = Vertical(cursorY_, y);
     if (columnKnown_) Consider(best, vertical + Horizontal(cursorX_, x, y));
-    Consider(best, "\r" + vertical + Horizontal(0, x, y));
+    Bytes fromStart;
+    fromStart.Add('\r');
+    Consider(best, fromStart + vertical + Horizontal(0, x, y));
     // CR, then LF down one row each: output post-processing is off, LF alone keeps the column.
-    if (x == 0 && y > cursorY_) Consider(best, "\r" + std::string(static_cast<std::size_t>(y - cursorY_), '\n'));
+    if (x == 0 && y > cursorY_) {
+      fromStart.AddRepeated('\n', y - cursorY_);
+      Consider(best, fromStart);
+    }
   }
-  Append(best);
+  Append(best.View());
   cursorX_ = x;
   cursorY_ = y;
   rowKnown_ = columnKnown_ = true;
 }
 
-std::string TerminalOutput::Horizontal(int from, int to, int y) const {
+TerminalOutput::Bytes TerminalOutput::Horizontal(int from, int to, int y) const {
   if (to == from) return {};
   if (to < from) {
-    std::string best = Steps(from - to, 'D');
-    Consider(best, std::string(static_cast<std::size_t>(from - to), '\b'));
+    Bytes best = Steps(from - to, 'D');
+    Bytes back;
+    back.AddRepeated('\b', from - to);
+    Consider(best, back);
     return best;
   }
-  std::string best = Steps(to - from, 'C');
-  std::string again;
+  Bytes best = Steps(to - from, 'C');
+  Bytes again;
   if (Reprint(from, to, y, again)) Consider(best, again);
   return best;
 }
 
-bool TerminalOutput::Reprint(int from, int to, int y, std::string& bytes) const {
+bool TerminalOutput::Reprint(int from, int to, int y, Bytes& bytes) const {
   if (to - from > MaxReprint) return false;
   for (int x = from; x < to; ++x) {
     const ScreenCell& s = ShownAt(x, y);
     if (!s.Known || s.Attribute != pen_) return false;
-    bytes.append(set_.Shows(s.Char));
+    bytes.Add(set_.Shows(s.Char));
   }
   return true;
 }
 
 void TerminalOutput::SetPen(std::uint8_t attribute) {
   if (attribute == pen_) return;
-  if (attribute == DefaultAttribute) {
-    Append(std::string(Csi) + 'm');
-  } else {
+  Bytes pen;
+  pen.Add(Csi);
+  if (attribute != DefaultAttribute) {
     const int fg = attribute & 15, bg = attribute >> 4;
     const bool known = pen_ >= 0 && pen_ != DefaultAttribute;
-    std::string parts;
-    if (!known || (pen_ & 15) != fg) parts += Number((fg & 8 ? 90 : 30) + AnsiColour[fg & 7]);
+    const bool foreground = !known || (pen_ & 15) != fg;
+    if (foreground) pen.AddNumber((fg & 8 ? 90 : 30) + AnsiColour[fg & 7]);
     if (!known || (pen_ >> 4) != bg) {
-      if (!parts.empty()) parts += ';';
-      parts += Number((bg & 8 ? 100 : 40) + AnsiColour[bg & 7]);
+      if (foreground) pen.Add(';');
+      pen.AddNumber((bg & 8 ? 100 : 40) + AnsiColour[bg & 7]);
     }
-    Append(Csi + parts + 'm');
   }
+  pen.Add('m');
+  Append(pen.View());
   pen_ = attribute;
 }
 
@@ -114,14 +162,14 @@ void TerminalOutput::Put(int x, int y, const ScreenCell& c) {
 void TerminalOutput::EraseLineFrom(int x, int y) {
   MoveTo(x, y);
   SetPen(DefaultAttribute);
-  Append(std::string(Csi) + 'K');
+  Append("\x1b[K", 3);
   for (int i = x; i < width_; ++i) ShownAt(i, y) = ScreenCell{' ', DefaultAttribute, true};
 }
 
 void TerminalOutput::EraseRowsFrom(int y) {
   MoveTo(0, y);
   SetPen(DefaultAttribute);
-  Append(std::string(Csi) + 'J');
+  Append("\x1b[J", 3);
   std::fill(shown_.begin() + y * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
 }
 

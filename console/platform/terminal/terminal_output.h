@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/platform/byte_batch.h"
@@ -62,15 +62,34 @@ class TerminalOutput {
   // Writes the bytes of the batch so far and the default colours; async-signal-safe.
   void FlushFromSignal();
 
+  // A few bytes of a sequence being put together. Bytes beyond its room make it
+  // overflowed, longer than any other: a way that long is never the shortest.
+  class Bytes {
+   public:
+    void Add(char c) { Add(std::string_view(&c, 1)); }
+    void Add(std::string_view bytes);
+    void AddNumber(int n);
+    void AddRepeated(char c, int n);
+    Bytes operator+(const Bytes& tail) const;
+    std::size_t Length() const { return overflowed_ ? static_cast<std::size_t>(-1) : size_; }
+    std::string_view View() const { return {bytes_, size_}; }
+
+   private:
+    static constexpr std::size_t Capacity = 48;
+    char bytes_[Capacity];
+    std::size_t size_ = 0;
+    bool overflowed_ = false;
+  };
+
  private:
   void Append(const char* bytes, std::size_t n) { batch_.Append(bytes, n); }
-  void Append(const std::string& bytes) { Append(bytes.data(), bytes.size()); }
+  void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
   ScreenCell& ShownAt(int x, int y) { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
   const ScreenCell& ShownAt(int x, int y) const { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
   // The cheapest way along row y from column from to column to.
-  std::string Horizontal(int from, int to, int y) const;
+  Bytes Horizontal(int from, int to, int y) const;
   // The shown cells from..to-1 of row y printed again, if that is possible and short.
-  bool Reprint(int from, int to, int y, std::string& bytes) const;
+  bool Reprint(int from, int to, int y, Bytes& bytes) const;
 
   ByteBatch<16384> batch_;
   const CharacterSet& set_;
