@@ -66,9 +66,9 @@ std::int32_t AppendExponentDigit(std::int32_t exponent, unsigned char digit) {
 // it masked every further product is inf × 10 = inf, exact and raising nothing, so none of
 // them would change the result or the exception flags.
 Extended PowerOfTen(std::int32_t count) {
-  if (count <= LargestFinitePowerOfTen) return PowersOfTen[count];
+  if (count <= LargestFinitePowerOfTen) return PowerOfTenFromTable(count);
   // Read through a volatile so that the compiler cannot fold the product away, exception and all.
-  const volatile Extended largest = PowersOfTen[LargestFinitePowerOfTen];
+  const volatile Extended largest = PowerOfTenFromTable(LargestFinitePowerOfTen);
   return largest * Ten;
 }
 

@@ -54,7 +54,7 @@ TEST(ValRealReferenceTest, TheTableIsTheChainOfRoundedProducts) {
   volatile Extended ten = 10;
   Extended power = 1;
   for (std::int32_t n = 0; n <= LargestFinitePowerOfTen; ++n) {
-    const ExtendedBits table = BitsOf(PowersOfTen[n]);
+    const ExtendedBits table = BitsOf(PowerOfTenFromTable(n));
     const ExtendedBits chain = BitsOf(power);
     ASSERT_EQ(table.Significand, chain.Significand) << n;
     ASSERT_EQ(table.SignExponent, chain.SignExponent) << n;
