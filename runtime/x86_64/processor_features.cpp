@@ -1,15 +1,31 @@
 // Whether SSE can be used: the processor must report it and the system must let it run.
 #include "runtime/processor_features.h"
 
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#else
 #include <cpuid.h>
+#endif
+
+namespace {
+// Whether the processor reports SSE. CPUID traps to the host in a virtual machine, some
+// microseconds each time, so it is asked as seldom as the system allows.
+bool ProcessorReportsSse() {
+#if __has_include(<sys/platform/x86.h>)
+  // The C library asked CPUID at its own start and keeps the answers.
+  return CPU_FEATURE_PRESENT(SSE);
+#else
+  // Every x86-64 processor has CPUID and its leaf 1, so one CPUID asks for the features;
+  // __get_cpuid would ask for the highest leaf first, a second CPUID.
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __cpuid(1, eax, ebx, ecx, edx);
+  return (edx & bit_SSE) != 0;
+#endif
+}
+}  // namespace
 
 void SetupProcessorFeatures() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  // Every x86-64 processor has CPUID and its leaf 1, so one CPUID asks for the features;
-  // __get_cpuid would ask for the highest leaf first, a second CPUID, and CPUID traps to the
-  // host in a virtual machine.
-  __cpuid(1, eax, ebx, ecx, edx);
-  if ((edx & bit_SSE) == 0) return;
+  if (!ProcessorReportsSse()) return;
   OS_Supports_SSE = true;
   SSE_Check = true;
   // A 3-byte instruction (0F 28 C0): should the system refuse it, the fault handler sees
