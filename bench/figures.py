@@ -117,10 +117,13 @@ def main():
 
     print(f"Machine: {machine()}; {rounds} rounds of {repetitions} repetitions")
     for label, numerator, denominator, measure in figures:
+        # One measure for both sides, or "NUMERATOR / DENOMINATOR".
+        top_measure, _, bottom_measure = (part.strip() for part in measure.partition("/"))
+        bottom_measure = bottom_measure or top_measure
         ratios = []
         for outcome in results:
-            top = statistics.median(value(entry, measure) for entry in outcome[numerator])
-            bottom = statistics.median(value(entry, measure) for entry in outcome[denominator])
+            top = statistics.median(value(entry, top_measure) for entry in outcome[numerator])
+            bottom = statistics.median(value(entry, bottom_measure) for entry in outcome[denominator])
             ratios.append(top / bottom)
         print(f"{label}: {statistics.median(ratios):.2f} (rounds {min(ratios):.2f} to {max(ratios):.2f})")
 

@@ -1,15 +1,19 @@
 // Whole runs of the program beside a minimal C program that reads the same input and writes
 // the same bytes, the floor for start-up, reading and writing: once with the numbers piped
-// in, once with a long run of blanks before them read from a file. The figure is the CPU time
-// of the process run (user and system, as wait4 reports it), kept in the counter child_cpu;
-// the benchmark's real time is the wall time of a run, spawning and waiting included. A build
-// with QUADRATIC_BENCH_AARCH64 also runs the aarch64 programs under qemu-aarch64, the
-// emulator's time included. Each program runs from a fresh copy of its file (fresh_copy.h).
+// in, once with a long run of blanks before them read from a file. Each iteration runs the
+// two one after the other, in turns first, so that both see the machine as it is at that
+// moment: a shared machine's load changes from one second to the next, and two programs
+// measured a second apart would carry that change into their ratio. The counters hold, per
+// run, the CPU time (user and system, as wait4 reports it) and the wall time from the spawn
+// to the end of the wait. A build with QUADRATIC_BENCH_AARCH64 also runs the aarch64
+// programs under qemu-aarch64, the emulator's time included. Each program runs from a fresh
+// copy of its file (fresh_copy.h).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,8 +32,14 @@ constexpr std::size_t BlankBytes = 16 << 20;
 
 struct Run {
   std::string output;
-  double cpuSeconds = 0;
+  double cpuSeconds = 0, wallSeconds = 0;
 };
+
+double NowSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A program, run by itself or under an emulator.
 struct Program {
@@ -39,9 +49,10 @@ struct Program {
 
 // Runs the program with the descriptor input as its standard input (closed here) and, when
 // feed is a pipe's writing end (else -1), the numbers written into it; the bytes the program
-// wrote and the CPU time it took.
+// wrote and the time it took.
 Run RunProgram(Program program, int input, int feed) {
   program.Path = FreshCopy(program.Path);
+  const double start = NowSeconds();
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -70,6 +81,7 @@ Run RunProgram(Program program, int input, int feed) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
+  run.wallSeconds = NowSeconds() - start;
   run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return run;
@@ -119,43 +131,49 @@ Run RunOnBlanks(Program program) {
   return RunProgram(program, input, -1);
 }
 
-// Every run must write what the native program writes.
+// The program and the floor side by side; every run must write what the native program
+// writes.
 template <Run (*Runner)(Program)>
-void Measure(benchmark::State& state, Program program) {
+void SideBySide(benchmark::State& state, Program program, Program floor) {
   const std::string expected = RunPiped({QUADRATIC_PATH}).output;
-  double cpu = 0;
+  double cpu[2] = {}, wall[2] = {};
+  bool programFirst = true;
   for (auto _ : state) {
-    const Run run = Runner(program);
-    if (run.output != expected || expected.empty()) {
-      state.SkipWithError("the output differs from the program's");
-      break;
+    for (const bool isProgram : {programFirst, !programFirst}) {
+      const Run run = Runner(isProgram ? program : floor);
+      if (run.output != expected || expected.empty()) {
+        state.SkipWithError("the output differs from the program's");
+        return;
+      }
+      cpu[isProgram ? 0 : 1] += run.cpuSeconds;
+      wall[isProgram ? 0 : 1] += run.wallSeconds;
     }
-    cpu += run.cpuSeconds;
+    programFirst = !programFirst;
   }
-  state.counters["child_cpu"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  const auto perRun = benchmark::Counter::kAvgIterations;
+  state.counters["quadratic_cpu"] = benchmark::Counter(cpu[0], perRun);
+  state.counters["minimal_cpu"] = benchmark::Counter(cpu[1], perRun);
+  state.counters["quadratic_wall"] = benchmark::Counter(wall[0], perRun);
+  state.counters["minimal_wall"] = benchmark::Counter(wall[1], perRun);
 }
 
-void BM_Quadratic(benchmark::State& state) { Measure<RunPiped>(state, {QUADRATIC_PATH}); }
-void BM_MinimalC(benchmark::State& state) { Measure<RunPiped>(state, {MINIMAL_SOLVER_PATH}); }
-void BM_QuadraticBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, {QUADRATIC_PATH}); }
-void BM_MinimalCBlanks(benchmark::State& state) { Measure<RunOnBlanks>(state, {MINIMAL_SOLVER_PATH}); }
+void BM_PipedRuns(benchmark::State& state) {
+  SideBySide<RunPiped>(state, {QUADRATIC_PATH}, {MINIMAL_SOLVER_PATH});
+}
+void BM_BlankRuns(benchmark::State& state) {
+  SideBySide<RunOnBlanks>(state, {QUADRATIC_PATH}, {MINIMAL_SOLVER_PATH});
+}
 
-// The runs' length is the wall time: the benchmark's own thread spends almost none.
-BENCHMARK(BM_Quadratic)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
-BENCHMARK(BM_MinimalC)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2);
-BENCHMARK(BM_QuadraticBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK(BM_MinimalCBlanks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_PipedRuns)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.4);
+BENCHMARK(BM_BlankRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 #if defined(AARCH64_QUADRATIC_PATH)
-void BM_QuadraticOnAarch64(benchmark::State& state) {
-  Measure<RunPiped>(state, {AARCH64_QUADRATIC_PATH, QEMU_AARCH64_PATH});
-}
-void BM_MinimalCOnAarch64(benchmark::State& state) {
-  Measure<RunPiped>(state, {AARCH64_MINIMAL_SOLVER_PATH, QEMU_AARCH64_PATH});
+void BM_PipedRunsOnAarch64(benchmark::State& state) {
+  SideBySide<RunPiped>(state, {AARCH64_QUADRATIC_PATH, QEMU_AARCH64_PATH},
+                       {AARCH64_MINIMAL_SOLVER_PATH, QEMU_AARCH64_PATH});
 }
 
-BENCHMARK(BM_QuadraticOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK(BM_MinimalCOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_PipedRunsOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
 #endif
 
 }  // namespace
