@@ -1,6 +1,8 @@
 // Start-up and the end of a run without an error: flushes, exit procedures, modules.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/runtime/probe_runner.h"
 
 namespace {
@@ -28,6 +30,16 @@ TEST(Termination, FailingModuleInitialisationIsReportedAndNotFinalised) {
   ASSERT_TRUE(report.WellFormed) << run.Out;
   EXPECT_EQ(report.Number, 103u);
   EXPECT_EQ(run.Err, "");
+}
+
+// An uncaught C++ exception ends the process with a report of what it was and abort; the
+// run-time's own report and exit code are not for it.
+TEST(Termination, UncaughtExceptionIsReportedAndAborts) {
+  const ProbeRun run = RunProbe("uncaught");
+  EXPECT_EQ(SignalOf(run), SIGABRT);
+  EXPECT_NE(run.Err.find("terminate called after throwing"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("what():  probe exception\n"), std::string::npos) << run.Err;
+  EXPECT_FALSE(ParseReport(run.Out).Found) << run.Out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "runtime/caller_frame.h"
@@ -209,6 +210,9 @@ void BrokenFrameChain() {
   HandleErrorAddrFrame(204, reinterpret_cast<CodePointer>(0xABCDEF), frame);
 }
 
+// An exception that nothing catches.
+void UncaughtException() { throw std::runtime_error("probe exception"); }
+
 const Scenario Scenarios[] = {
     {"normal", Normal},
     {"initfail", Normal},
@@ -230,6 +234,7 @@ const Scenario Scenarios[] = {
     {"fpmodes", FloatingPointModes},
     {"exitprocs", ExitProcedures},
     {"brokenframe", BrokenFrameChain},
+    {"uncaught", UncaughtException},
 };
 
 }  // namespace
