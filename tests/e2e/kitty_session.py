@@ -32,8 +32,8 @@ class KittySession(XSession):
             args = ["kitty", "--config", "NONE", "-o", "linux_display_server=x11", "-o", "allow_remote_control=yes",
                     "-o", "remember_window_size=no", "-o", "initial_window_width=%dc" % width,
                     "-o", "initial_window_height=%dc" % height, "--listen-on", self.socket, "sh", self.record.wrapper]
-            self.kitty = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = self._focus_window(["--class", "kitty"], 60, "the kitty window")
+            self.kitty = self._start_terminal(args)
+            self.window = self._focus_window(self.kitty, ["--class", "kitty"], 60, "the kitty window")
         except BaseException:
             self.close()
             raise

@@ -34,14 +34,28 @@ class XSession(RecordedSession):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=30).stdout.decode()
 
-    def _focus_window(self, search, timeout, what):
+    def _start_terminal(self, args):
+        """The terminal started on the server, what it writes kept in the record."""
+        self.terminal_log = self.record.path("terminal.log")
+        with open(self.terminal_log, "wb") as log:
+            return subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def _terminal_said(self):
+        with open(self.terminal_log, "rb") as log:
+            return log.read().decode("utf-8", "replace")[-2000:] or "(nothing)"
+
+    def _focus_window(self, terminal, search, timeout, what):
         """Waits for the first visible window that `xdotool search` finds by the search
-        words, and gives it the keyboard focus; the window."""
+        words, and gives it the keyboard focus; the window. A terminal that ends first is
+        reported at once, with what it wrote."""
         def find():
+            if terminal.poll() is not None:
+                raise AssertionError("the terminal ended with status %s before %s showed; it wrote:\n%s"
+                                     % (terminal.returncode, what, self._terminal_said()))
             found = subprocess.run(["xdotool", "search", "--onlyvisible", *search], env=self.env,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
             windows = found.stdout.decode().split()
             return windows[0] if windows else None
-        window = wait_until(find, bool, timeout, what, lambda: "(none yet)")
+        window = wait_until(find, bool, timeout, what, lambda: "(none yet); the terminal wrote:\n" + self._terminal_said())
         self._xdotool("windowfocus", "--sync", window)
         return window

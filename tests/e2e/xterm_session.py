@@ -40,9 +40,8 @@ class XtermSession(XSession):
                 args += ["-xrm", r]
             inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
             shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
-            self.xterm = subprocess.Popen(args + ["-e", "sh", "-c", shell], env=self.env,
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.window = self._focus_window(["--pid", str(self.xterm.pid)], 60, "the xterm window")
+            self.xterm = self._start_terminal(args + ["-e", "sh", "-c", shell])
+            self.window = self._focus_window(self.xterm, ["--pid", str(self.xterm.pid)], 60, "the xterm window")
         except BaseException:
             self.close()
             raise
