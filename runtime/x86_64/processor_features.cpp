@@ -2,7 +2,10 @@
 #include "runtime/processor_features.h"
 
 #if __has_include(<sys/platform/x86.h>)
+// A C header: its inline functions return _Bool, which C++ spells bool.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
 #else
 #include <cpuid.h>
 #endif
