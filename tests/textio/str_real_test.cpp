@@ -268,7 +268,7 @@ TEST(StrRealTest, ConvertsWithTheRunTimeTrapsUnmasked) {
   LoadExtendedControl(0x1332);
   int longest = 0;
   {
-    const SseTrapsUnmasked sse;
+    [[maybe_unused]] const SseTrapsUnmasked sse;  // empty off x86-64
     for (const Extended x : values) {
       for (std::int32_t realType = RealSingle; realType <= RealFloat128; ++realType) {
         for (std::int32_t width : {NoWidth, 0, 2, 9, 300}) {
