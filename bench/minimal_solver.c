@@ -1,11 +1,44 @@
 /* The floor for a whole run: a minimal C program that reads three numbers and writes the
    same bytes as the solver does for two real roots with redirected input and output. Like the
    program's channels it reads its input 256 bytes at a time and scans it byte by byte, so
-   that a long run of blanks before the numbers costs it what it costs the program. */
+   that a long run of blanks before the numbers costs it what it costs the program.
+
+   Built with PROGRAM_START_CALLS, it also makes the system calls that the program makes at
+   start and this program has no need of: handlers for the four fault signals on a stack of
+   their own, SIGPIPE and SIGXFSZ held back, and the kind of the standard input asked. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#if defined(PROGRAM_START_CALLS)
+#include <signal.h>
+#include <sys/stat.h>
+
+static char fault_stack[65536];
+
+static void on_fault(int signal, siginfo_t* info, void* context) {
+  (void)info;
+  (void)context;
+  _exit(128 + signal);
+}
+
+__attribute__((constructor)) static void make_program_start_calls(void) {
+  const stack_t stack = {.ss_sp = fault_stack, .ss_size = sizeof fault_stack};
+  sigaltstack(&stack, NULL);
+  struct sigaction action = {.sa_sigaction = on_fault, .sa_flags = SA_SIGINFO | SA_ONSTACK};
+  const int faults[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
+  for (unsigned i = 0; i < sizeof faults / sizeof faults[0]; ++i) sigaddset(&action.sa_mask, faults[i]);
+  for (unsigned i = 0; i < sizeof faults / sizeof faults[0]; ++i) sigaction(faults[i], &action, NULL);
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGPIPE);
+  sigaddset(&held, SIGXFSZ);
+  sigprocmask(SIG_BLOCK, &held, NULL);
+  struct stat input;
+  fstat(0, &input);
+}
+#endif
 
 static unsigned char buffer[256];
 static ssize_t position, end;

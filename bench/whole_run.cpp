@@ -160,11 +160,17 @@ void SideBySide(benchmark::State& state, Program program, Program floor) {
 void BM_PipedRuns(benchmark::State& state) {
   SideBySide<RunPiped>(state, {QUADRATIC_PATH}, {MINIMAL_SOLVER_PATH});
 }
+// Beside the minimal C program that also makes the system calls the program needs at start
+// (minimal_solver.c), to tell how much of the gap those calls are.
+void BM_PipedRunsWithStartCalls(benchmark::State& state) {
+  SideBySide<RunPiped>(state, {QUADRATIC_PATH}, {MINIMAL_SOLVER_START_CALLS_PATH});
+}
 void BM_BlankRuns(benchmark::State& state) {
   SideBySide<RunOnBlanks>(state, {QUADRATIC_PATH}, {MINIMAL_SOLVER_PATH});
 }
 
 BENCHMARK(BM_PipedRuns)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.4);
+BENCHMARK(BM_PipedRunsWithStartCalls)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.4);
 BENCHMARK(BM_BlankRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 #if defined(AARCH64_QUADRATIC_PATH)
