@@ -20,7 +20,7 @@ struct ModifierFlags {
 // In the order of ModifierKey, less one.
 constexpr ModifierFlags Modifiers[3] = {
     {1, ShiftPressed, ShiftPressed}, {2, LeftAltPressed, RightAltPressed}, {4, LeftCtrlPressed, RightCtrlPressed}};
-constexpr int ShiftIndex = 0, AltIndex = 1, CtrlIndex = 2;
+constexpr int AltIndex = 1, CtrlIndex = 2;  // the Shift flags are first
 constexpr KeyDef AltKey{VkAlt, 56, 0, 0};
 
 int IndexOf(ModifierKey m) { return static_cast<int>(m) - 1; }
