@@ -56,8 +56,7 @@ class KeyboardProtocol : public ::testing::Test {
   KeyboardProtocol() {
     EnterRaw(pty.Slave());
     tcgetattr(pty.Slave(), &before);
-    modes.Enter();
-    keyboard.AskForProtocol();
+    modes.Enter(keyboard.ProtocolQuestion());
   }
 
   Pty pty;
@@ -150,9 +149,8 @@ class ProtocolInterrupt : public ::testing::TestWithParam<int> {};
 void ReadKeysUntilTheEnd(int fd) {
   auto* modes = new TerminalModes(fd);
   RestoreModesOnExit(*modes);
-  modes->Enter();
   TerminalKeyboard keyboard(fd, modes);
-  keyboard.AskForProtocol();
+  modes->Enter(keyboard.ProtocolQuestion());
   for (int polls = 0; polls < 1000; ++polls) {
     keyboard.GetNumberOfInputEvents();
     keyboard.Pause();

@@ -59,11 +59,6 @@ std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int
   return report;
 }
 
-void TerminalKeyboard::AskForProtocol() {
-  const std::string_view question = ProtocolQuestion();
-  WriteAll(fd_, question.data(), question.size());
-}
-
 std::string_view TerminalKeyboard::ProtocolQuestion() {
   decoder_.Asked();
   modes_->AnswerDue();

@@ -37,11 +37,10 @@ class TerminalKeyboard final : public KeyboardSide {
   // answer; keys typed meanwhile stay queued.
   std::optional<CursorReport> QueryCursorPosition(int outFd, int timeoutMs);
 
-  // Asks the terminal whether it offers the keyboard protocol, and waits for nothing:
-  // the answers are taken with the keys, and a terminal that answers with its flags
-  // gets the protocol switched on then. Needs the modes.
-  void AskForProtocol();
-  // The same, with the question handed back for the caller to send with other bytes.
+  // The question whether the terminal offers the keyboard protocol, for the caller to
+  // send (with the modes' own bytes); nothing waits for it: the answers are taken with
+  // the keys, and a terminal that answers with its flags gets the protocol switched on
+  // then. Needs the modes.
   std::string_view ProtocolQuestion();
 
  private:
