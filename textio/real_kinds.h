@@ -49,7 +49,7 @@ static_assert(RealKinds[RealDouble].oneMinusC.significand == 0xFFFFFFFFFFFFF000 
 
 // A code without a row of its own is never passed; it converts as a double rather than
 // reading past the table.
-inline const RealKind& KindOf(std::int32_t realType) {
+inline const RealKind& RealKindOf(std::int32_t realType) {
   return realType >= 0 && realType <= RealFloat128 ? RealKinds[realType] : RealKinds[RealDouble];
 }
 

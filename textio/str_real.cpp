@@ -270,7 +270,7 @@ std::string_view NotFiniteText(const ExtendedBits& bits) {
 // characters (the blank count never wraps modulo 256). WriteReal hands the full width to
 // WriteString, which pads the field to its whole width.
 ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType) {
-  const RealKind& kind = KindOf(realType);
+  const RealKind& kind = RealKindOf(realType);
   std::int32_t w = width == NoWidth ? kind.Lmax : width;
   std::int32_t f = decimals;
   const ExtendedBits bits = StoredBitsOf(value);

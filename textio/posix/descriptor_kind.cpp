@@ -33,7 +33,7 @@ Known Look(int fd) {
 }
 }  // namespace
 
-DescriptorKind KindOf(int fd) { return Look(fd).Kind; }
+DescriptorKind DescriptorKindOf(int fd) { return Look(fd).Kind; }
 
 bool SameDevice(int a, int b) {
   const Known x = Look(a);

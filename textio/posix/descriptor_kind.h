@@ -6,6 +6,6 @@
 
 enum class DescriptorKind { Other, Device, Terminal };
 
-DescriptorKind KindOf(int fd);
+DescriptorKind DescriptorKindOf(int fd);
 // Whether two descriptors are the same character device (the same terminal).
 bool SameDevice(int a, int b);

@@ -60,7 +60,7 @@ void SelectPlatform() {
   TerminalModes* modes = nullptr;
   TerminalKeyboard* terminalKeyboard = nullptr;
   KeyboardSide* keyboard = nullptr;
-  if (!dumb && KindOf(InputFd) == DescriptorKind::Terminal) {
+  if (!dumb && DescriptorKindOf(InputFd) == DescriptorKind::Terminal) {
     modes = new TerminalModes(InputFd);
     RestoreModesOnExit(*modes);
     keyboard = terminalKeyboard = new TerminalKeyboard(InputFd, modes, set);
@@ -71,7 +71,7 @@ void SelectPlatform() {
   }
   TerminalScreen* terminalScreen = nullptr;
   ScreenSide* screen = nullptr;
-  if (!dumb && KindOf(OutputFd) == DescriptorKind::Terminal) {
+  if (!dumb && DescriptorKindOf(OutputFd) == DescriptorKind::Terminal) {
     screen = terminalScreen = MakeTerminalScreen(terminalKeyboard, set);
   } else {
     screen = new StreamScreen(WriteToOutput, set);
