@@ -34,8 +34,10 @@ constexpr Extended ExtendedFromBits(std::uint64_t significand, std::uint16_t sig
 // The x87 reports an unmasked exception of a store only at its next waiting instruction;
 // the wait right after the store places an overflow at the store itself.
 [[gnu::always_inline]] inline double StoreDouble(Extended value) {
+  // The store must be in memory before the fwait: a register result lets the compiler move the
+  // conversion after it, and its overflow would then trap at some later x87 instruction.
   const double stored = static_cast<double>(value);
-  asm volatile("fwait" ::: "memory");
+  asm volatile("fwait" : : "m"(stored) : "memory");
   return stored;
 }
 
