@@ -10,7 +10,8 @@ build does for every inline function), the objects show them:
 - a name defined strongly in one object and weakly in another is a clash;
 - a name defined weakly in several objects with different contents is a clash. The
   contents are the definition's bytes and the names its relocations refer to (the object's
-  own constants only by their section, since each object places them elsewhere), so one
+  own strings and constants only by their section, since each object labels and places
+  them its own way), so one
   definition compiled in many objects with the same options reads the same in each.
 
 Usage: check_linkage_names.py BUILD_DIR      every link of a Ninja build folder (Debug)
@@ -36,7 +37,7 @@ SECTION = struct.Struct("<IIQQQQIIQQ")
 SYMBOL = struct.Struct("<IBBHQQ")
 RELA = struct.Struct("<QQq")
 SHT_SYMTAB, SHT_RELA, SHT_NOBITS = 2, 4, 8
-STB_GLOBAL, STB_WEAK, STB_GNU_UNIQUE = 1, 2, 10
+STB_LOCAL, STB_GLOBAL, STB_WEAK, STB_GNU_UNIQUE = 0, 1, 2, 10
 SHN_UNDEF, SHN_LORESERVE = 0, 0xFF00
 
 
@@ -120,11 +121,11 @@ def global_definitions(data):
             continue
         for at in range(offset, offset + size, entsize):
             place, rinfo, addend = RELA.unpack_from(data, at)
-            name, _, shndx, value, _ = symbols[rinfo >> 32]
-            if not name:
-                # A place in the object's own data: where it lies differs from object to
-                # object, so only the section counts.
-                name = section_name[shndx] if shndx < len(sections) else ""
+            name, binding, shndx, _, _ = symbols[rinfo >> 32]
+            if binding == STB_LOCAL:
+                # A place in the object's own data (a string, a constant): its label and
+                # where it lies differ from object to object, so only the section counts.
+                name = section_name[shndx] if 0 < shndx < len(sections) else name
                 addend = 0
             targets[info].append((place, rinfo & 0xFFFFFFFF, name, addend))
 
