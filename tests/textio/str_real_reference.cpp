@@ -235,7 +235,10 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
   }
   std::string text = negative ? "-" : "";
   text += whole;
-  if (f > 0) text += "." + decimals.substr(0, static_cast<std::size_t>(f));
+  if (f > 0) {
+    text += '.';
+    text.append(decimals, 0, static_cast<std::size_t>(f));
+  }
   T.Assign(text);
 }
 
