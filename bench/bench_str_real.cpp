@@ -57,7 +57,8 @@ void SnprintfScientific(benchmark::State& state) {
   char text[512];
   for (auto _ : state) {
     for (const Extended x : Corpus) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.14Le", static_cast<long double>(x)));
+      benchmark::DoNotOptimize(
+          std::snprintf(text, sizeof text, "%.14Le", static_cast<long double>(x)));
       benchmark::ClobberMemory();
     }
   }
@@ -78,7 +79,8 @@ void SnprintfFixed(benchmark::State& state) {
   char text[512];
   for (auto _ : state) {
     for (const Extended x : Corpus) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.4Lf", static_cast<long double>(x)));
+      benchmark::DoNotOptimize(
+          std::snprintf(text, sizeof text, "%.4Lf", static_cast<long double>(x)));
       benchmark::ClobberMemory();
     }
   }

@@ -28,10 +28,12 @@ inline const char* FreshCopy(const char* path) {
         char name[] = "/tmp/quadratic-bench-XXXXXX";
         if (mkdtemp(name)) folder_ = name;
       }
-      const std::filesystem::path copy = std::filesystem::path(folder_) / std::to_string(copies_.size()) /
+      const std::filesystem::path copy = std::filesystem::path(folder_) /
+                                         std::to_string(copies_.size()) /
                                          std::filesystem::path(path).filename();
       std::error_code error;
-      const bool made = !folder_.empty() && std::filesystem::create_directories(copy.parent_path(), error) &&
+      const bool made = !folder_.empty() &&
+                        std::filesystem::create_directories(copy.parent_path(), error) &&
                         std::filesystem::copy_file(path, copy, error);
       return copies_.emplace(path, made ? copy.string() : std::string(path)).first->second.c_str();
     }

@@ -103,7 +103,8 @@ class Kitty {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0) {
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0) {
       Fail("socket");
     }
     int display[2];
@@ -114,13 +115,15 @@ class Kitty {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(display[1]);
     char number[16] = {};
-    for (std::size_t n = 0; n + 1 < sizeof number && read(display[0], number + n, 1) == 1 && number[n] != '\n';) ++n;
+    for (std::size_t n = 0;
+         n + 1 < sizeof number && read(display[0], number + n, 1) == 1 && number[n] != '\n';)
+      ++n;
     close(display[0]);
     const std::string name = std::string(":") + std::string(number, std::strcspn(number, "\n"));
     kitty_ = fork();
@@ -129,8 +132,8 @@ class Kitty {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      execlp("kitty", "kitty", "--config", "NONE", "-o", "linux_display_server=x11", self, "--hand-over",
-             socketPath.c_str(), static_cast<char*>(nullptr));
+      execlp("kitty", "kitty", "--config", "NONE", "-o", "linux_display_server=x11", self,
+             "--hand-over", socketPath.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     terminal_ = ReceiveTerminal(listener);
@@ -198,7 +201,8 @@ std::int64_t RunToPrompt(bool protocol) {
       }
       std::string chunk(buf, static_cast<std::size_t>(n));
       if (!protocol) {
-        for (std::size_t at; (at = chunk.find(FlagsQuery)) != std::string::npos;) chunk.erase(at, FlagsQuery.size());
+        for (std::size_t at; (at = chunk.find(FlagsQuery)) != std::string::npos;)
+          chunk.erase(at, FlagsQuery.size());
       }
       [[maybe_unused]] const ssize_t w = write(kitty, chunk.data(), chunk.size());
       output += chunk;
@@ -206,7 +210,8 @@ std::int64_t RunToPrompt(bool protocol) {
     }
     if (p[1].revents & POLLIN) {
       const ssize_t n = read(kitty, buf, sizeof buf);
-      if (n > 0) [[maybe_unused]] const ssize_t w = write(master, buf, static_cast<std::size_t>(n));
+      if (n > 0) [[maybe_unused]]
+        const ssize_t w = write(master, buf, static_cast<std::size_t>(n));
     }
     if (prompt && !stopped && (!protocol || output.find(Push) != std::string::npos)) {
       kill(child, SIGTERM);

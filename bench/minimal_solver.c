@@ -28,8 +28,10 @@ __attribute__((constructor)) static void make_program_start_calls(void) {
   sigaltstack(&stack, NULL);
   struct sigaction action = {.sa_sigaction = on_fault, .sa_flags = SA_SIGINFO | SA_ONSTACK};
   const int faults[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL};
-  for (unsigned i = 0; i < sizeof faults / sizeof faults[0]; ++i) sigaddset(&action.sa_mask, faults[i]);
-  for (unsigned i = 0; i < sizeof faults / sizeof faults[0]; ++i) sigaction(faults[i], &action, NULL);
+  for (unsigned i = 0; i < sizeof faults / sizeof faults[0]; ++i)
+    sigaddset(&action.sa_mask, faults[i]);
+  for (unsigned i = 0; i < sizeof faults / sizeof faults[0]; ++i)
+    sigaction(faults[i], &action, NULL);
   sigset_t held;
   sigemptyset(&held);
   sigaddset(&held, SIGPIPE);
@@ -81,12 +83,16 @@ static void skip_line(void) {
 
 int main(void) {
   double a, b, c;
-  fputs("\xd0\x92\xd0\xb2\xd0\xb5\xd0\xb4\xd0\xb8\xd1\x82\xd0\xb5 \xd0\xba\xd0\xbe\xd1\x8d\xd1\x84\xd1\x84"
-        "\xd0\xb8\xd1\x86\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b \xd0\x90,B \xd0\xb8 \xd0\xa1\r\n", stdout);
+  fputs("\xd0\x92\xd0\xb2\xd0\xb5\xd0\xb4\xd0\xb8\xd1\x82\xd0\xb5 "
+        "\xd0\xba\xd0\xbe\xd1\x8d\xd1\x84\xd1\x84"
+        "\xd0\xb8\xd1\x86\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b \xd0\x90,B \xd0\xb8 \xd0\xa1\r\n",
+        stdout);
   if (!read_number(&a) || !read_number(&b) || !read_number(&c)) return 106;
   double d = b * b - a * 4 * c;
-  fputs("\xd0\x9a\xd0\xbe\xd1\x80\xd0\xbd\xd0\xb8 \xd1\x83\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbd\xd0\xb5\xd0\xbd"
-        "\xd0\xb8\xd1\x8f:\r\n", stdout);
+  fputs("\xd0\x9a\xd0\xbe\xd1\x80\xd0\xbd\xd0\xb8 "
+        "\xd1\x83\xd1\x80\xd0\xb0\xd0\xb2\xd0\xbd\xd0\xb5\xd0\xbd"
+        "\xd0\xb8\xd1\x8f:\r\n",
+        stdout);
   printf("x1=%.4f\r\nx2=%.4f\r\n", (-b + sqrt(d)) / (a * 2), (-b - sqrt(d)) / (a * 2));
   skip_line();
   fputs("\xd0\x9d\xd0\xb0\xd0\xb6\xd0\xbc\xd0\xb8\xd1\x82\xd0\xb5 ENTER\r\n", stdout);

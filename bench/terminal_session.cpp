@@ -21,7 +21,8 @@
 namespace {
 // "Введите коэффициенты А,B и С" and "Нажмите ENTER" in UTF-8.
 const std::string Prompt =
-    "\xd0\x92\xd0\xb2\xd0\xb5\xd0\xb4\xd0\xb8\xd1\x82\xd0\xb5 \xd0\xba\xd0\xbe\xd1\x8d\xd1\x84\xd1\x84"
+    "\xd0\x92\xd0\xb2\xd0\xb5\xd0\xb4\xd0\xb8\xd1\x82\xd0\xb5 "
+    "\xd0\xba\xd0\xbe\xd1\x8d\xd1\x84\xd1\x84"
     "\xd0\xb8\xd1\x86\xd0\xb8\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b \xd0\x90,B \xd0\xb8 \xd0\xa1";
 const std::string Closing = "\xd0\x9d\xd0\xb0\xd0\xb6\xd0\xbc\xd0\xb8\xd1\x82\xd0\xb5 ENTER";
 // The device attributes request, and a VT220's answer.
@@ -61,7 +62,8 @@ class OnTerminal {
   bool Started() const { return pid_ > 0; }
   const std::string& Output() const { return output_; }
   void Type(const std::string& bytes) const {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      std::abort();
   }
 
   // Reads until the output holds text; false when it does not come in time.
@@ -115,7 +117,8 @@ void ToPrompt(benchmark::State& state, const char* path) {
     }
     total += NowSeconds() - start;
   }
-  state.counters["to_prompt_us"] = benchmark::Counter(total * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["to_prompt_us"] =
+      benchmark::Counter(total * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // The session's bytes without the ECMA-48 sequences: what the screen shows, line by line.

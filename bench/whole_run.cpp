@@ -75,7 +75,8 @@ Run RunProgram(Program program, int input, int feed) {
   }
   Run run;
   char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    run.output.append(buf, static_cast<std::size_t>(n));
   close(out[0]);
   if (spawned != 0) return run;
   int status = 0;
@@ -107,9 +108,11 @@ class BlankFile {
     chunk.resize(1 << 16);
     bool written = true;
     for (std::size_t n = 0; n < BlankBytes; n += chunk.size()) {
-      written = written && write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+      written =
+          written && write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
     }
-    written = written && write(fd, Numbers.data(), Numbers.size()) == static_cast<ssize_t>(Numbers.size());
+    written = written &&
+              write(fd, Numbers.data(), Numbers.size()) == static_cast<ssize_t>(Numbers.size());
     close(fd);
     if (!written) Remove();
   }

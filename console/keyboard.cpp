@@ -13,11 +13,12 @@ bool DoingNumChars = false;
 std::uint8_t DoingNumCode = 0;
 
 namespace {
-constexpr std::uint16_t VkShift = 16, VkControl = 17, VkMenu = 18, VkCapital = 20, VkNumLock = 144, VkScroll = 145;
+constexpr std::uint16_t VkShift = 16, VkControl = 17, VkMenu = 18, VkCapital = 20, VkNumLock = 144,
+                        VkScroll = 145;
 
 bool IsModifierKey(std::uint16_t virtualKey) {
-  return virtualKey == VkShift || virtualKey == VkControl || virtualKey == VkMenu || virtualKey == VkCapital ||
-         virtualKey == VkNumLock || virtualKey == VkScroll;
+  return virtualKey == VkShift || virtualKey == VkControl || virtualKey == VkMenu ||
+         virtualKey == VkCapital || virtualKey == VkNumLock || virtualKey == VkScroll;
 }
 
 bool AltDown(std::uint32_t state) { return (state & (RightAltPressed | LeftAltPressed)) != 0; }
@@ -45,8 +46,8 @@ struct RemapRow {
 };
 
 constexpr RemapRow AltRows[] = {
-    {2, 13, 120}, {28, 28, 166}, {53, 53, 164}, {59, 68, 104}, {71, 73, 151}, {75, 75, 155},
-    {77, 77, 157}, {79, 83, 159}, {87, 88, 139},
+    {2, 13, 120},  {28, 28, 166}, {53, 53, 164}, {59, 68, 104}, {71, 73, 151},
+    {75, 75, 155}, {77, 77, 157}, {79, 83, 159}, {87, 88, 139},
 };
 constexpr RemapRow CtrlRows[] = {
     {15, 15, 148}, {53, 53, 149}, {55, 55, 150}, {59, 68, 94}, {87, 88, 137},

@@ -11,8 +11,8 @@
 
 namespace {
 // Codes that follow the 0 of an extended key.
-constexpr std::uint8_t KeypadEnterCode = 28, KeypadSlashCode = 53, HomeCode = 71, LeftCode = 75, RightCode = 77,
-                       EndCode = 79;
+constexpr std::uint8_t KeypadEnterCode = 28, KeypadSlashCode = 53, HomeCode = 71, LeftCode = 75,
+                       RightCode = 77, EndCode = 79;
 
 void Type(TextRec& t, unsigned char c) {
   // Two bytes stay free for the CR LF that ends the line.

@@ -32,7 +32,9 @@ void GetScreenCursor() {
   CurrY = ModelCoord(info.CursorY);
 }
 
-void SetScreenCursor(std::uint32_t x, std::uint32_t y) { PlatformScreen().SetCursorPosition(PlatformCoord(x), PlatformCoord(y)); }
+void SetScreenCursor(std::uint32_t x, std::uint32_t y) {
+  PlatformScreen().SetCursorPosition(PlatformCoord(x), PlatformCoord(y));
+}
 
 void GotoXY32(std::uint32_t x, std::uint32_t y) {
   if (x == 0 || x > WindMaxX - WindMinX + 1 || y == 0 || y > WindMaxY - WindMinY + 1) return;

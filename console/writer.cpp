@@ -26,7 +26,8 @@ void DrawPiece(std::span<const unsigned char> piece) {
   ScreenSide& screen = PlatformScreen();
   const int count = static_cast<int>(piece.size());
   screen.WriteCharacters(piece.data(), count, PlatformCoord(CurrX), PlatformCoord(CurrY));
-  for (int i = 0; i < count; ++i) screen.WriteAttribute(TextAttr, PlatformCoord(CurrX) + i, PlatformCoord(CurrY));
+  for (int i = 0; i < count; ++i)
+    screen.WriteAttribute(TextAttr, PlatformCoord(CurrX) + i, PlatformCoord(CurrY));
   CurrX += static_cast<std::uint32_t>(count);
 }
 }  // namespace

@@ -11,7 +11,8 @@ ShortString AddressDigits(CodePointer address) {
   // Programs are linked position-dependent, so their code addresses fit 32 bits.
   const auto value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
   ShortString digits;
-  for (int shift = 28; shift >= 0; shift -= 4) digits.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
+  for (int shift = 28; shift >= 0; shift -= 4)
+    digits.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
   return digits;
 }
 

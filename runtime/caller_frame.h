@@ -23,4 +23,6 @@ const FrameRecord* RecordOf(FramePointer frame);
 FramePointer Get_Caller_Frame(FramePointer frame);
 
 // The return address stored in a frame; none for a null frame.
-inline CodePointer Get_Caller_Addr(FramePointer frame) { return frame ? RecordOf(frame)->ReturnAddress : nullptr; }
+inline CodePointer Get_Caller_Addr(FramePointer frame) {
+  return frame ? RecordOf(frame)->ReturnAddress : nullptr;
+}

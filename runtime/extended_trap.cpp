@@ -6,6 +6,8 @@
 
 void ExtendedTrap(std::uint16_t exception, void* frame) {
   SysResetFPU();
-  const std::int32_t number = exception == ExtendedInvalid ? 207 : exception == ExtendedZeroDivide ? 200 : 205;
+  const std::int32_t number = exception == ExtendedInvalid      ? 207
+                              : exception == ExtendedZeroDivide ? 200
+                                                                : 205;
   HandleErrorFrame(number, frame);
 }

@@ -20,4 +20,5 @@ void IOCheck();
 [[noreturn]] void HandleErrorFrame(std::int32_t number, FramePointer frame);
 // Records the error and halts with the number's low 8 bits; inside the report's frame walk
 // it only ends that walk, and the termination under way goes on.
-[[noreturn]] void HandleErrorAddrFrame(std::int32_t number, CodePointer address, FramePointer frame);
+[[noreturn]] void HandleErrorAddrFrame(std::int32_t number, CodePointer address,
+                                       FramePointer frame);

@@ -10,7 +10,9 @@ std::int32_t DefaultTextLineBreakStyle = 1;
 namespace {
 TextRec InputRec, OutputRec, ErrOutputRec, StdOutRec, StdErrRec;
 
-bool IsOpenMode(std::int32_t mode) { return mode == ModeInput || mode == ModeOutput || mode == ModeInOut; }
+bool IsOpenMode(std::int32_t mode) {
+  return mode == ModeInput || mode == ModeOutput || mode == ModeInOut;
+}
 }  // namespace
 
 TextRec& Input() { return InputRec; }
@@ -65,7 +67,8 @@ void Close(TextRec& t) {
   }
   if (t.Mode == ModeOutput) t.InOutFunc(t);
   // The standard handles are shared by several channels and stay open for the whole run.
-  if (t.Handle != StdInputHandle && t.Handle != StdOutputHandle && t.Handle != StdErrorHandle) t.CloseFunc(t);
+  if (t.Handle != StdInputHandle && t.Handle != StdOutputHandle && t.Handle != StdErrorHandle)
+    t.CloseFunc(t);
   t.Mode = ModeClosed;
   t.BufPos = 0;
   t.BufEnd = 0;

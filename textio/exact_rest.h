@@ -17,7 +17,8 @@
 class ExactRest {
  public:
   // v: zero or a positive normal value below 16.
-  explicit ExactRest(const NormalExtended& v) : m_(v.significand), q_(v.significand == 0 ? 0 : FractionBits(v)) {}
+  explicit ExactRest(const NormalExtended& v)
+      : m_(v.significand), q_(v.significand == 0 ? 0 : FractionBits(v)) {}
 
   // trunc(v).
   std::uint64_t IntegerPart() const { return q_ >= 64 ? 0 : m_ >> q_; }
@@ -35,14 +36,16 @@ class ExactRest {
     const std::uint64_t low8 = m_ << 3;
     const std::uint64_t low = low8 + (m_ << 1);
     const std::uint64_t high = (m_ >> 61) + (m_ >> 63) + (low < low8 ? 1 : 0);
-    const int shift = static_cast<int>(std::bit_width(high));  // the bits beyond 64 significant ones: 0 to 4
+    const int shift =
+        static_cast<int>(std::bit_width(high));  // the bits beyond 64 significant ones: 0 to 4
     const std::uint64_t kept = (low >> shift) | ((high << 1) << (63 - shift));
     const std::uint64_t lost = low & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t half = (std::uint64_t{1} << shift) >> 1;
     // Rounding up never carries out of the 64 bits: that needs 10m to lie less than
     // 2^(shift-1) below 2^(64+shift), where no multiple of 10 lies for a shift of 1, 2 or 3,
     // and a shift of 4 puts 10m below 10 × 2^64, far from 2^68.
-    m_ = kept + static_cast<std::uint64_t>(shift != 0 && (lost > half || (lost == half && (kept & 1) != 0)));
+    m_ = kept + static_cast<std::uint64_t>(shift != 0 &&
+                                           (lost > half || (lost == half && (kept & 1) != 0)));
     q_ -= shift;
   }
 

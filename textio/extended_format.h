@@ -40,7 +40,8 @@ constexpr ExtendedClass ClassOf(std::uint64_t significand, std::uint16_t signExp
     return integerBit ? ExtendedClass::PseudoDenormal : ExtendedClass::Denormal;
   }
   if (exponent != 0x7FFF) return integerBit ? ExtendedClass::Normal : ExtendedClass::Unnormal;
-  if (!integerBit) return significand == 0 ? ExtendedClass::PseudoInfinity : ExtendedClass::PseudoNaN;
+  if (!integerBit)
+    return significand == 0 ? ExtendedClass::PseudoInfinity : ExtendedClass::PseudoNaN;
   if ((significand << 1) == 0) return ExtendedClass::Infinity;
   return (significand >> 62 & 1) != 0 ? ExtendedClass::QuietNaN : ExtendedClass::SignalingNaN;
 }

@@ -14,7 +14,9 @@ constexpr Extended ExtendedFromBits(std::uint64_t significand, std::uint16_t sig
 }
 
 // The store into a double raises its overflow at once, like every other operation.
-[[gnu::always_inline]] inline double StoreDouble(Extended value) { return static_cast<double>(value); }
+[[gnu::always_inline]] inline double StoreDouble(Extended value) {
+  return static_cast<double>(value);
+}
 
 inline void LoadExtendedControl(std::uint16_t controlWord) { LoadSoftControl(controlWord); }
 inline std::uint16_t ExtendedControl() { return SoftControl(); }

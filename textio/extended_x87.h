@@ -47,7 +47,9 @@ constexpr Extended ExtendedFromBits(std::uint64_t significand, std::uint16_t sig
   return value;
 }
 
-inline void LoadExtendedControl(std::uint16_t controlWord) { asm volatile("fldcw %0" : : "m"(controlWord)); }
+inline void LoadExtendedControl(std::uint16_t controlWord) {
+  asm volatile("fldcw %0" : : "m"(controlWord));
+}
 
 inline std::uint16_t ExtendedControl() {
   std::uint16_t controlWord;

@@ -28,10 +28,14 @@ constexpr bool IsPositiveNormal(const ExtendedBits& bits) {
   return (bits.Significand >> 63) != 0 && exponent >= 1 && exponent <= 0x7FFE;
 }
 
-constexpr bool IsZero(const ExtendedBits& bits) { return bits.Significand == 0 && (bits.SignExponent & 0x7FFF) == 0; }
+constexpr bool IsZero(const ExtendedBits& bits) {
+  return bits.Significand == 0 && (bits.SignExponent & 0x7FFF) == 0;
+}
 
 // The bits of a positive normal value or of zero.
-constexpr NormalExtended NormalOf(const ExtendedBits& bits) { return {bits.Significand, bits.SignExponent}; }
+constexpr NormalExtended NormalOf(const ExtendedBits& bits) {
+  return {bits.Significand, bits.SignExponent};
+}
 
 constexpr Extended ExtendedOf(const NormalExtended& u) {
   return ExtendedFromBits(u.significand, static_cast<std::uint16_t>(u.exponent));

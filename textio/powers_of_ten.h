@@ -22,7 +22,9 @@
 inline constexpr std::int32_t LargestFinitePowerOfTen = 4932;
 
 // floor(n × log2 10) for n from 0 to LargestFinitePowerOfTen.
-constexpr int BinaryExponentOfPowerOfTen(std::int32_t n) { return static_cast<int>((n * std::int64_t{55732705}) >> 24); }
+constexpr int BinaryExponentOfPowerOfTen(std::int32_t n) {
+  return static_cast<int>((n * std::int64_t{55732705}) >> 24);
+}
 
 // Calls visit(n, 10^n) for each member of the chain, in order.
 template <typename Visit>
@@ -34,13 +36,15 @@ constexpr void WalkPowersOfTen(Visit visit) {
   }
 }
 
-static_assert([] {
+static_assert(
+    [] {
   bool exact = true;
   WalkPowersOfTen([&exact](std::int32_t n, const NormalExtended& power) {
     exact = exact && power.exponent == ExponentOfOne + BinaryExponentOfPowerOfTen(n);
   });
   return exact;
-}(), "the exponent of each 10^n is floor(n log2 10)");
+    }(),
+    "the exponent of each 10^n is floor(n log2 10)");
 
 inline constexpr auto PowerOfTenSignificands = [] {
   std::array<std::uint64_t, LargestFinitePowerOfTen + 1> significands{};
@@ -52,5 +56,6 @@ inline constexpr auto PowerOfTenSignificands = [] {
 
 // The chain's 10^n, n from 0 to LargestFinitePowerOfTen.
 inline Extended PowerOfTenFromTable(std::int32_t n) {
-  return ExtendedOf({PowerOfTenSignificands[static_cast<std::size_t>(n)], ExponentOfOne + BinaryExponentOfPowerOfTen(n)});
+  return ExtendedOf({PowerOfTenSignificands[static_cast<std::size_t>(n)],
+                     ExponentOfOne + BinaryExponentOfPowerOfTen(n)});
 }

@@ -43,12 +43,8 @@ bool CheckRead(TextRec& t) {
     case ModeInput:
       if (Exhausted(t)) Refill(t);
       return true;
-    case ModeOutput:
-      InOutRes = 104;
-      return false;
-    default:
-      InOutRes = 103;
-      return false;
+    case ModeOutput: InOutRes = 104; return false;
+    default: InOutRes = 103; return false;
   }
 }
 

@@ -30,9 +30,12 @@ constexpr RealKind MakeRealKind(int Lmax, int Lmin, int X, Extended c) {
 }
 
 // Each c is the extended value nearest the decimal shown, given by its ten bytes.
-inline constexpr Extended SingleC = ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7);    // 1.1920928955E-7
-inline constexpr Extended DoubleC = ExtendedFromBits(0x800000000C4D485B, 0x3FCB);    // 2.2204460493E-16
-inline constexpr Extended ExtendedC = ExtendedFromBits(0x800000000759A1CE, 0x3FC0);  // 1.0842021725E-19
+inline constexpr Extended SingleC =
+    ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7);  // 1.1920928955E-7
+inline constexpr Extended DoubleC =
+    ExtendedFromBits(0x800000000C4D485B, 0x3FCB);  // 2.2204460493E-16
+inline constexpr Extended ExtendedC =
+    ExtendedFromBits(0x800000000759A1CE, 0x3FC0);  // 1.0842021725E-19
 
 inline constexpr RealKind RealKinds[] = {
     MakeRealKind(16, 8, 4, SingleC),     // 0 single

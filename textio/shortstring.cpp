@@ -38,7 +38,8 @@ void ShortString::Insert(std::string_view text, int pos) {
 void ShortString::Delete(int pos, int count) {
   if (pos < 1 || pos > length_ || count <= 0) return;
   count = std::min(count, length_ - pos + 1);
-  std::memmove(chars_ + pos - 1, chars_ + pos - 1 + count, static_cast<std::size_t>(length_ - (pos - 1) - count));
+  std::memmove(chars_ + pos - 1, chars_ + pos - 1 + count,
+               static_cast<std::size_t>(length_ - (pos - 1) - count));
   length_ = static_cast<std::uint8_t>(length_ - count);
 }
 

@@ -28,13 +28,17 @@ class ShortString {
   void Append(const ShortString& text) { Append(text.View()); }
   // Inserts before position pos (pos above the length appends; below 1 counts as 1).
   void Insert(std::string_view text, int pos);
-  void Insert(unsigned char c, int pos) { Insert(std::string_view(reinterpret_cast<const char*>(&c), 1), pos); }
+  void Insert(unsigned char c, int pos) {
+    Insert(std::string_view(reinterpret_cast<const char*>(&c), 1), pos);
+  }
   // Deletes count characters from pos on; nothing when pos is outside the text.
   void Delete(int pos, int count);
   // Position of the first c, or 0.
   int Pos(unsigned char c) const;
 
-  friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
+  friend bool operator==(const ShortString& a, const ShortString& b) {
+    return a.View() == b.View();
+  }
 
  private:
   std::uint8_t length_ = 0;

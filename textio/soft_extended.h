@@ -29,7 +29,8 @@ class SoftExtended {
   template <std::integral Integer>
   constexpr SoftExtended(Integer n) : SoftExtended(FromInteger(n)) {}
 
-  [[gnu::always_inline]] constexpr SoftExtended(double d) : SoftExtended(Checked(FromDouble(std::bit_cast<std::uint64_t>(d)))) {}
+  [[gnu::always_inline]] constexpr SoftExtended(double d)
+      : SoftExtended(Checked(FromDouble(std::bit_cast<std::uint64_t>(d)))) {}
 
   // From long double, the x87 format or binary128 (the test programs' literals); rounded from
   // binary128, and exact the other way.
@@ -38,7 +39,8 @@ class SoftExtended {
   // A value held in a volatile (to keep the compiler from folding it) is read whole.
   template <typename Same>
     requires std::same_as<Same, SoftExtended>
-  constexpr SoftExtended(const volatile Same& other) : significand_(other.significand_), signExponent_(other.signExponent_) {}
+  constexpr SoftExtended(const volatile Same& other)
+      : significand_(other.significand_), signExponent_(other.signExponent_) {}
   template <typename Same>
     requires std::same_as<Same, SoftExtended>
   void operator=(const Same& other) volatile {
@@ -62,7 +64,9 @@ class SoftExtended {
   }
 
   // Truncated toward zero; out of range or not a number: the integer indefinite and invalid.
-  [[gnu::always_inline]] constexpr explicit operator std::int64_t() const { return Checked(ToInteger(*this)); }
+  [[gnu::always_inline]] constexpr explicit operator std::int64_t() const {
+    return Checked(ToInteger(*this));
+  }
 
   constexpr explicit operator long double() const { return ToLongDouble(*this); }
 
@@ -79,7 +83,9 @@ class SoftExtended {
     return Checked(Divide(a, b));
   }
   // Only the sign changes, whatever the operand, and nothing is raised.
-  friend constexpr SoftExtended operator-(SoftExtended a) { return FromBits(a.significand_, a.signExponent_ ^ 0x8000); }
+  friend constexpr SoftExtended operator-(SoftExtended a) {
+    return FromBits(a.significand_, a.signExponent_ ^ 0x8000);
+  }
 
   // ==, != compare quietly (invalid only for a signaling NaN or an invalid operand);
   // <, <=, >, >= signal invalid for any NaN too. Unordered: all false but !=.
@@ -145,7 +151,9 @@ class SoftExtended {
   static constexpr std::uint16_t SignOf(bool negative) { return negative ? 0x8000 : 0; }
 
   static constexpr SoftExtended Zero(bool negative) { return FromBits(0, SignOf(negative)); }
-  static constexpr SoftExtended Infinity(bool negative) { return FromBits(IntegerBit, SignOf(negative) | MaxExponent); }
+  static constexpr SoftExtended Infinity(bool negative) {
+    return FromBits(IntegerBit, SignOf(negative) | MaxExponent);
+  }
   // The real indefinite: the quiet NaN that an invalid operation gives.
   static constexpr SoftExtended Indefinite() { return FromBits(IntegerBit | QuietBit, 0xFFFF); }
   static constexpr Raising<SoftExtended> Invalid() { return {Indefinite(), ExtendedInvalid}; }
@@ -166,7 +174,8 @@ class SoftExtended {
     const std::uint64_t magnitude = negative ? 0 - wide : wide;
     if (magnitude == 0) return Zero(false);
     const int shift = std::countl_zero(magnitude);
-    return FromBits(magnitude << shift, static_cast<std::uint16_t>(SignOf(negative) | (Bias + 63 - shift)));
+    return FromBits(magnitude << shift,
+                    static_cast<std::uint16_t>(SignOf(negative) | (Bias + 63 - shift)));
   }
 
   // A long double in the x87 format: its ten bytes, then padding.
@@ -182,7 +191,8 @@ class SoftExtended {
   // 64 bits, to nearest with ties to even; below the normal range the value is first shifted
   // to the denormals' fixed point, then rounded once. `low` may stand for a longer exact rest
   // by its top bit and by a lowest bit set for any non-zero bits below.
-  static constexpr Raising<SoftExtended> Rounded(bool negative, int exponent, std::uint64_t high, std::uint64_t low);
+  static constexpr Raising<SoftExtended> Rounded(bool negative, int exponent, std::uint64_t high,
+                                                 std::uint64_t low);
 
   static constexpr Raising<SoftExtended> NaNResult(SoftExtended a, SoftExtended b);
   static constexpr Raising<SoftExtended> Quieted(SoftExtended a);
@@ -194,11 +204,13 @@ class SoftExtended {
 };
 
 static_assert(std::is_trivially_copyable_v<SoftExtended> && sizeof(SoftExtended) == 16);
-static_assert(std::numeric_limits<long double>::digits == 64 || std::numeric_limits<long double>::digits == 113,
+static_assert(std::numeric_limits<long double>::digits == 64 ||
+                  std::numeric_limits<long double>::digits == 113,
               "long double must be the x87 format or binary128");
 
 constexpr bool SoftExtended::IsUnsupported(ExtendedClass c) {
-  return c == ExtendedClass::Unnormal || c == ExtendedClass::PseudoInfinity || c == ExtendedClass::PseudoNaN;
+  return c == ExtendedClass::Unnormal || c == ExtendedClass::PseudoInfinity ||
+         c == ExtendedClass::PseudoNaN;
 }
 
 constexpr bool SoftExtended::IsNaNOrInvalid(ExtendedClass c) {
@@ -207,7 +219,8 @@ constexpr bool SoftExtended::IsNaNOrInvalid(ExtendedClass c) {
 
 constexpr auto SoftExtended::Quieted(SoftExtended a) -> Raising<SoftExtended> {
   const bool signaling = a.Class() == ExtendedClass::SignalingNaN;
-  return {FromBits(a.significand_ | QuietBit, a.signExponent_), static_cast<std::uint16_t>(signaling ? ExtendedInvalid : 0)};
+  return {FromBits(a.significand_ | QuietBit, a.signExponent_),
+          static_cast<std::uint16_t>(signaling ? ExtendedInvalid : 0)};
 }
 
 // Two operands of which one at least is a NaN or invalid: an invalid operand gives the
@@ -220,15 +233,19 @@ constexpr auto SoftExtended::NaNResult(SoftExtended a, SoftExtended b) -> Raisin
   if (IsUnsupported(ca) || IsUnsupported(cb)) return Invalid();
   const bool aNaN = ca == ExtendedClass::QuietNaN || ca == ExtendedClass::SignalingNaN;
   const bool bNaN = cb == ExtendedClass::QuietNaN || cb == ExtendedClass::SignalingNaN;
-  const std::uint16_t signaling = (ca == ExtendedClass::SignalingNaN || cb == ExtendedClass::SignalingNaN) ? ExtendedInvalid : 0;
+  const std::uint16_t signaling =
+      (ca == ExtendedClass::SignalingNaN || cb == ExtendedClass::SignalingNaN) ? ExtendedInvalid
+                                                                               : 0;
   SoftExtended chosen = aNaN ? a : b;
-  if (aNaN && bNaN && (b.significand_ > a.significand_ || (b.significand_ == a.significand_ && !b.Negative()))) {
+  if (aNaN && bNaN &&
+      (b.significand_ > a.significand_ || (b.significand_ == a.significand_ && !b.Negative()))) {
     chosen = b;
   }
   return {FromBits(chosen.significand_ | QuietBit, chosen.signExponent_), signaling};
 }
 
-constexpr auto SoftExtended::Rounded(bool negative, int exponent, std::uint64_t high, std::uint64_t low) -> Raising<SoftExtended> {
+constexpr auto SoftExtended::Rounded(bool negative, int exponent, std::uint64_t high,
+                                     std::uint64_t low) -> Raising<SoftExtended> {
   if (exponent < 1) {
     const int shift = 1 - exponent;
     Uint128 x = (static_cast<Uint128>(high) << 64) | low;
@@ -254,7 +271,8 @@ constexpr auto SoftExtended::Rounded(bool negative, int exponent, std::uint64_t 
   return {FromBits(high, static_cast<std::uint16_t>(SignOf(negative) | exponent)), 0};
 }
 
-constexpr auto SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) -> Raising<SoftExtended> {
+constexpr auto SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract)
+    -> Raising<SoftExtended> {
   const ExtendedClass ca = a.Class();
   const ExtendedClass cb = b.Class();
   if (IsNaNOrInvalid(ca) || IsNaNOrInvalid(cb)) return NaNResult(a, b);  // a NaN keeps its sign
@@ -262,7 +280,8 @@ constexpr auto SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) 
   const bool na = a.Negative();
   const bool nb = b.Negative();
   if (ca == ExtendedClass::Infinity || cb == ExtendedClass::Infinity) {
-    if (ca == ExtendedClass::Infinity && cb == ExtendedClass::Infinity && na != nb) return Invalid();
+    if (ca == ExtendedClass::Infinity && cb == ExtendedClass::Infinity && na != nb)
+      return Invalid();
     return {Infinity(ca == ExtendedClass::Infinity ? na : nb), 0};
   }
   if (ca == ExtendedClass::Zero && cb == ExtendedClass::Zero) return {Zero(na && nb), 0};
@@ -300,11 +319,13 @@ constexpr auto SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) 
     sum = top - other;
     if (sum == 0) return {Zero(false), 0};
     const auto high = static_cast<std::uint64_t>(sum >> 64);
-    const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
+    const int shift =
+        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
     sum <<= shift;
     exponent -= shift;
   }
-  return Rounded(negative, exponent, static_cast<std::uint64_t>(sum >> 64), static_cast<std::uint64_t>(sum));
+  return Rounded(negative, exponent, static_cast<std::uint64_t>(sum >> 64),
+                 static_cast<std::uint64_t>(sum));
 }
 
 constexpr auto SoftExtended::Multiply(SoftExtended a, SoftExtended b) -> Raising<SoftExtended> {
@@ -325,17 +346,21 @@ constexpr auto SoftExtended::Multiply(SoftExtended a, SoftExtended b) -> Raising
     product <<= 1;
     --exponent;
   }
-  return Rounded(negative, exponent, static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product));
+  return Rounded(negative, exponent, static_cast<std::uint64_t>(product >> 64),
+                 static_cast<std::uint64_t>(product));
 }
 
 namespace soft_extended_detail {
 
 // (high × 2^64) / divisor and its remainder, for high below divisor.
-constexpr std::uint64_t DivideShifted(std::uint64_t high, std::uint64_t divisor, std::uint64_t& remainder) {
+constexpr std::uint64_t DivideShifted(std::uint64_t high, std::uint64_t divisor,
+                                      std::uint64_t& remainder) {
 #if defined(__x86_64__)
   if (!std::is_constant_evaluated()) {
     std::uint64_t quotient;
-    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(std::uint64_t{0}), "d"(high), "rm"(divisor));
+    asm("divq %4"
+        : "=a"(quotient), "=d"(remainder)
+        : "a"(std::uint64_t{0}), "d"(high), "rm"(divisor));
     return quotient;
   }
 #endif
@@ -366,8 +391,8 @@ constexpr auto SoftExtended::Divide(SoftExtended a, SoftExtended b) -> Raising<S
   // q = floor(u × 2^64 / v) lies in (2^63, 2^65): 65 bits when u >= v, else 64.
   const bool wide = u.significand >= v.significand;
   std::uint64_t remainder = 0;
-  const std::uint64_t q = soft_extended_detail::DivideShifted(wide ? u.significand - v.significand : u.significand,
-                                                              v.significand, remainder);
+  const std::uint64_t q = soft_extended_detail::DivideShifted(
+      wide ? u.significand - v.significand : u.significand, v.significand, remainder);
   if (wide) {
     const std::uint64_t low = ((q & 1) << 63) | static_cast<std::uint64_t>(remainder != 0);
     return Rounded(negative, u.exponent - v.exponent + Bias, (q >> 1) | IntegerBit, low);
@@ -411,12 +436,13 @@ constexpr auto SoftExtended::Root(SoftExtended a) -> Raising<SoftExtended> {
   return Rounded(false, Bias + 63 + (x - s) / 2, root, low);
 }
 
-constexpr auto SoftExtended::Compare(SoftExtended a, SoftExtended b, bool signaling) -> Raising<Order> {
+constexpr auto SoftExtended::Compare(SoftExtended a, SoftExtended b, bool signaling)
+    -> Raising<Order> {
   const ExtendedClass ca = a.Class();
   const ExtendedClass cb = b.Class();
   if (IsNaNOrInvalid(ca) || IsNaNOrInvalid(cb)) {
-    const bool invalid = signaling || IsUnsupported(ca) || IsUnsupported(cb) || ca == ExtendedClass::SignalingNaN ||
-                         cb == ExtendedClass::SignalingNaN;
+    const bool invalid = signaling || IsUnsupported(ca) || IsUnsupported(cb) ||
+                         ca == ExtendedClass::SignalingNaN || cb == ExtendedClass::SignalingNaN;
     return {Order::Unordered, static_cast<std::uint16_t>(invalid ? ExtendedInvalid : 0)};
   }
   // Magnitudes in order: zero, finite by exponent then significand, infinity.
@@ -448,10 +474,13 @@ constexpr auto SoftExtended::FromDouble(std::uint64_t bits) -> Raising<SoftExten
   if (exponent == 0) {
     if (fraction == 0) return {Zero(negative), 0};
     const int shift = std::countl_zero(fraction);
-    return {FromBits(fraction << shift, static_cast<std::uint16_t>(SignOf(negative) | (Bias - 1022 - 1 - (shift - 12)))),
+    return {FromBits(fraction << shift, static_cast<std::uint16_t>(
+                                            SignOf(negative) | (Bias - 1022 - 1 - (shift - 12)))),
             0};
   }
-  return {FromBits(IntegerBit | fraction << 11, static_cast<std::uint16_t>(SignOf(negative) | (exponent - 1023 + Bias))), 0};
+  return {FromBits(IntegerBit | fraction << 11,
+                   static_cast<std::uint16_t>(SignOf(negative) | (exponent - 1023 + Bias))),
+          0};
 }
 
 namespace soft_extended_detail {
@@ -485,7 +514,8 @@ constexpr auto SoftExtended::ToDouble(SoftExtended a) -> Raising<std::uint64_t> 
   }
   const Finite u = a.Unpacked();
   const int exponent = u.exponent - Bias + 1023;
-  if (exponent < 1) return {sign | soft_extended_detail::RoundedShift(u.significand, 11 + 1 - exponent), 0};
+  if (exponent < 1)
+    return {sign | soft_extended_detail::RoundedShift(u.significand, 11 + 1 - exponent), 0};
   std::uint64_t m = soft_extended_detail::RoundedShift(u.significand, 11);
   int e = exponent;
   if (m >> 53 != 0) {
@@ -500,7 +530,8 @@ constexpr auto SoftExtended::ToInteger(SoftExtended a) -> Raising<std::int64_t> 
   constexpr std::int64_t IntegerIndefinite = std::numeric_limits<std::int64_t>::min();
   const ExtendedClass c = a.Class();
   if (c == ExtendedClass::Zero) return {0, 0};
-  if (c != ExtendedClass::Normal && c != ExtendedClass::Denormal && c != ExtendedClass::PseudoDenormal) {
+  if (c != ExtendedClass::Normal && c != ExtendedClass::Denormal &&
+      c != ExtendedClass::PseudoDenormal) {
     return {IntegerIndefinite, ExtendedInvalid};
   }
   const Finite u = a.Unpacked();
@@ -510,7 +541,9 @@ constexpr auto SoftExtended::ToInteger(SoftExtended a) -> Raising<std::int64_t> 
     return {IntegerIndefinite, static_cast<std::uint16_t>(lowest ? 0 : ExtendedInvalid)};
   }
   const std::uint64_t magnitude = shift >= 64 ? 0 : u.significand >> shift;
-  return {a.Negative() ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude), 0};
+  return {
+      a.Negative() ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude),
+      0};
 }
 
 constexpr SoftExtended SoftExtended::FromLongDouble(long double x) {
@@ -526,16 +559,19 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double x) {
     const Uint128 fraction = bits & ((static_cast<Uint128>(1) << 112) - 1);
     if (exponent == MaxExponent) {
       if (fraction == 0) return Infinity(negative);
-      return FromBits(IntegerBit | static_cast<std::uint64_t>(fraction >> 49), SignOf(negative) | MaxExponent);
+      return FromBits(IntegerBit | static_cast<std::uint64_t>(fraction >> 49),
+                      SignOf(negative) | MaxExponent);
     }
     if (exponent == 0 && fraction == 0) return Zero(negative);
     Uint128 m = exponent == 0 ? fraction : fraction | (static_cast<Uint128>(1) << 112);
     int e = exponent == 0 ? 1 : exponent;
     const auto top = static_cast<std::uint64_t>(m >> 64);
-    const int lead = top != 0 ? std::countl_zero(top) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+    const int lead =
+        top != 0 ? std::countl_zero(top) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
     m <<= lead;
     e -= lead - 15;
-    return Rounded(negative, e, static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)).value;
+    return Rounded(negative, e, static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m))
+        .value;
   }
 }
 
@@ -547,7 +583,8 @@ constexpr long double SoftExtended::ToLongDouble(SoftExtended a) {
     const ExtendedClass c = a.Class();
     if (c == ExtendedClass::Zero) return std::bit_cast<long double>(sign);
     // An infinity, a NaN or an invalid encoding: its fraction bits under the all-ones exponent.
-    if (c != ExtendedClass::Normal && c != ExtendedClass::Denormal && c != ExtendedClass::PseudoDenormal) {
+    if (c != ExtendedClass::Normal && c != ExtendedClass::Denormal &&
+        c != ExtendedClass::PseudoDenormal) {
       const Uint128 fraction = static_cast<Uint128>(a.significand_ << 1 >> 1) << 49;
       return std::bit_cast<long double>(sign | static_cast<Uint128>(MaxExponent) << 112 | fraction);
     }
@@ -562,7 +599,9 @@ constexpr long double SoftExtended::ToLongDouble(SoftExtended a) {
   }
 }
 
-[[gnu::always_inline]] inline SoftExtended SquareRoot(SoftExtended a) { return SoftExtended::Checked(SoftExtended::Root(a)); }
+[[gnu::always_inline]] inline SoftExtended SquareRoot(SoftExtended a) {
+  return SoftExtended::Checked(SoftExtended::Root(a));
+}
 
 template <>
 struct std::numeric_limits<SoftExtended> {
@@ -571,9 +610,15 @@ struct std::numeric_limits<SoftExtended> {
   static constexpr SoftExtended min() { return SoftExtended::FromBits(0x8000000000000000, 0x0001); }
   static constexpr SoftExtended max() { return SoftExtended::FromBits(0xFFFFFFFFFFFFFFFF, 0x7FFE); }
   static constexpr SoftExtended denorm_min() { return SoftExtended::FromBits(1, 0); }
-  static constexpr SoftExtended infinity() { return SoftExtended::FromBits(0x8000000000000000, 0x7FFF); }
-  static constexpr SoftExtended quiet_NaN() { return SoftExtended::FromBits(0xC000000000000000, 0x7FFF); }
-  static constexpr SoftExtended signaling_NaN() { return SoftExtended::FromBits(0xA000000000000000, 0x7FFF); }
+  static constexpr SoftExtended infinity() {
+    return SoftExtended::FromBits(0x8000000000000000, 0x7FFF);
+  }
+  static constexpr SoftExtended quiet_NaN() {
+    return SoftExtended::FromBits(0xC000000000000000, 0x7FFF);
+  }
+  static constexpr SoftExtended signaling_NaN() {
+    return SoftExtended::FromBits(0xA000000000000000, 0x7FFF);
+  }
 };
 
 using SoftTrapHandler = void (*)(std::uint16_t exception, void* frame);

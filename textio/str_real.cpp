@@ -252,7 +252,8 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
 ExtendedBits StoredBitsOf(const Extended& x) {
   ExtendedBits bits;
   std::memcpy(&bits.Significand, &x, sizeof bits.Significand);
-  std::memcpy(&bits.SignExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof bits.Significand,
+  std::memcpy(&bits.SignExponent,
+              reinterpret_cast<const unsigned char*>(&x) + sizeof bits.Significand,
               sizeof bits.SignExponent);
   return bits;
 }
@@ -269,7 +270,8 @@ std::string_view NotFiniteText(const ExtendedBits& bits) {
 // Widths above 255: the text is a short string, so it is padded to at most 255
 // characters (the blank count never wraps modulo 256). WriteReal hands the full width to
 // WriteString, which pads the field to its whole width.
-ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType) {
+ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value,
+                     std::int32_t realType) {
   const RealKind& kind = RealKindOf(realType);
   std::int32_t w = width == NoWidth ? kind.Lmax : width;
   std::int32_t f = decimals;
@@ -280,7 +282,8 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
     text.Assign(NotFiniteText(bits));
   } else {
     const bool s = (bits.SignExponent & 0x8000) != 0;
-    const ExtendedBits v{bits.Significand, static_cast<std::uint16_t>(bits.SignExponent & 0x7FFF)};  // |x|
+    const ExtendedBits v{bits.Significand,
+                         static_cast<std::uint16_t>(bits.SignExponent & 0x7FFF)};  // |x|
 
     Conversion cv{kind};
     cv.P = kind.Lmax - kind.X - 2;
@@ -298,7 +301,8 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
       cv.GetIntPart(u);
       rest.value = u > kind.oneMinusC ? FractionOf(u) : u;
       if (f >= 0 && cv.P > f) cv.P = f;
-      if (cv.k == 2 && rest.value.significand != 0) rest.value = cv.ScaleIntoFirstPlace(rest.value, f);
+      if (cv.k == 2 && rest.value.significand != 0)
+        rest.value = cv.ScaleIntoFirstPlace(rest.value, f);
     } else {
       if (f >= 0 && cv.P > f) cv.P = f;
       rest = cv.ScaleIntoFirstPlaceInExtended(v, f);
@@ -321,12 +325,14 @@ ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, 
     if (f < 0 || cv.E > 35) {
       ScientificAssembly(text, t, length, cv.E, kind.X);
     } else {
-      text.Assign(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(length)));
+      text.Assign(
+          std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(length)));
       FixedAssembly(text, cv.E, f, s);
     }
   }
 
   const int field = w < ShortString::MaxLength ? w : ShortString::MaxLength;
-  if (text.Length() < field) text.Insert(Blanks.substr(0, static_cast<std::size_t>(field - text.Length())), 1);
+  if (text.Length() < field)
+    text.Insert(Blanks.substr(0, static_cast<std::size_t>(field - text.Length())), 1);
   return text;
 }

@@ -14,4 +14,5 @@ inline constexpr std::int32_t RealComp = 3;
 inline constexpr std::int32_t RealCurrency = 4;
 inline constexpr std::int32_t RealFloat128 = 5;
 
-ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType);
+ShortString Str_Real(std::int32_t width, std::int32_t decimals, Extended value,
+                     std::int32_t realType);

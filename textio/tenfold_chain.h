@@ -28,15 +28,15 @@ constexpr NormalExtended TenfoldOf(const NormalExtended& u) {
   const std::uint64_t low4 = m << 2;
   const std::uint64_t low = low4 + m;
   const std::uint64_t high = (m >> 62) + (low < low4 ? 1 : 0);  // 2 to 4
-  const int s = static_cast<int>(std::bit_width(high));  // 2, or 3 for high = 4
+  const int s = static_cast<int>(std::bit_width(high));         // 2, or 3 for high = 4
   return {RoundedShift(high, low, s), u.exponent + 1 + s};
 }
 
 // Three tenfolds at once: TenfoldOf(TenfoldOf(TenfoldOf(u))), for a u whose products are normal.
 //
 // With M = 256t + R (R = M mod 256) and s_0..s_2 the bits that the three steps drop, each step
-// is M_(i+1) = round(5 M_i / 2^s_i), and by induction M_i = x_i + 5^i × 2^(8 - s_0 - .. - s_(i-1)) × t,
-// where x_0 = R and x_(i+1) = round(5 x_i / 2^s_i): the added multiple of t is an even whole
+// is M_(i+1) = round(5 M_i / 2^s_i), and by induction M_i = x_i + 5^i × 2^(8 - s_0 - .. - s_(i-1))
+// × t, where x_0 = R and x_(i+1) = round(5 x_i / 2^s_i): the added multiple of t is an even whole
 // number as long as the dropped bits total at most 7, and adding an even whole number commutes
 // with rounding to nearest even. Three steps drop 6 or 7 bits (5^3 / 2^S must lie in (1/2, 2)),
 // so M_3 = 125 × 2^(8 - S) × t + x_3, where x_3 depends on R and the drops only. The drops depend
@@ -74,7 +74,8 @@ constexpr ThreeTenfoldsTables BuildThreeTenfoldsTables() {
     const int total = drops[0] + drops[1] + drops[2];
     if (total > 7) throw "more than 7 bits dropped";
     if (region == 0) tables.leastDrop = total;
-    if (total != tables.leastDrop + (start >= tables.lastThreshold[0] ? 1 : 0)) throw "S does not follow the last exponent";
+    if (total != tables.leastDrop + (start >= tables.lastThreshold[0] ? 1 : 0))
+      throw "S does not follow the last exponent";
     for (unsigned rest = 0; rest < 256; ++rest) {
       std::uint64_t x = rest;
       for (const int s : drops) x = RoundedSmallShift(5 * x, s);
@@ -91,7 +92,8 @@ constexpr NormalExtended ThreeTenfoldsOf(const NormalExtended& u) {
   const std::uint64_t m = u.significand;
   const unsigned region = RegionOf(m, ThreeTenfoldsTable.thresholds);
   const std::uint64_t lows = ThreeTenfoldsTable.lastLows[m & 255];
-  const int drop = ThreeTenfoldsTable.leastDrop + static_cast<int>(RegionOf(m, ThreeTenfoldsTable.lastThreshold));
+  const int drop = ThreeTenfoldsTable.leastDrop +
+                   static_cast<int>(RegionOf(m, ThreeTenfoldsTable.lastThreshold));
   const std::uint64_t high = (m >> 8) * 125;
   return {(high << (8 - drop)) + ((lows >> (16 * region)) & 0xFFFF), u.exponent + 3 + drop};
 }

@@ -21,7 +21,8 @@ void WriteString(std::int32_t width, TextRec& t, const ShortString& text) {
   WriteBuffer(t, text.Data(), text.Length());
 }
 
-void WriteReal(std::int32_t realType, std::int32_t decimals, std::int32_t width, TextRec& t, Extended value) {
+void WriteReal(std::int32_t realType, std::int32_t decimals, std::int32_t width, TextRec& t,
+               Extended value) {
   if (InOutRes != 0) return;
   WriteString(width, t, Str_Real(width, decimals, value, realType));
 }

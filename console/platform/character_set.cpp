@@ -45,7 +45,8 @@ bool CharacterSet::Showable(std::string_view bytes) {
   return true;
 }
 
-CharacterSet::Typed CharacterSet::Read(const unsigned char* bytes, std::size_t n, unsigned char& cp866) const {
+CharacterSet::Typed CharacterSet::Read(const unsigned char* bytes, std::size_t n,
+                                       unsigned char& cp866) const {
   Typed found = Typed::None;
   for (int b = 1; b < 256; ++b) {
     if (!typeable_[b]) continue;

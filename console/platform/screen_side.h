@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct ScreenInfo {
-  int CursorX = 0, CursorY = 0;  // the console's cursor
-  std::uint16_t Attribute = 0;   // attribute of new text
+  int CursorX = 0, CursorY = 0;                  // the console's cursor
+  std::uint16_t Attribute = 0;                   // attribute of new text
   int Left = 0, Top = 0, Right = 0, Bottom = 0;  // visible window edges, inclusive
 };
 
@@ -31,8 +31,8 @@ class ScreenSide {
   // Bytes as characters into consecutive cells; control bytes are not acted on.
   virtual void WriteCharacters(const unsigned char* bytes, int count, int x, int y) = 0;
   virtual void WriteAttribute(std::uint8_t attribute, int x, int y) = 0;
-  virtual void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
-                      std::uint8_t fillAttribute) = 0;
+  virtual void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY,
+                      unsigned char fillChar, std::uint8_t fillAttribute) = 0;
   // A control byte (7, 8, 10, 13) the writer has acted on. Devices with cells ignore it;
   // a device without cells (a stream) passes it on so that line ends reach it.
   virtual void ControlByte(unsigned char c) = 0;

@@ -31,4 +31,6 @@ void StreamScreen::WriteCharacters(const unsigned char* bytes, int count, int x,
   }
 }
 
-void StreamScreen::ControlByte(unsigned char c) { batch_.Append(reinterpret_cast<const char*>(&c), 1); }
+void StreamScreen::ControlByte(unsigned char c) {
+  batch_.Append(reinterpret_cast<const char*>(&c), 1);
+}

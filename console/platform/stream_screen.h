@@ -1,7 +1,7 @@
 // The screen side when standard output is not a terminal: no cells. The text put into
 // cells goes out in the order it is drawn, bytes 128 to 255 as their code page 866
-// characters in the locale's character set, and the control bytes the writer acts on go out as they are, so
-// its line ends come through. Clearing, attributes, cursor moves and scrolling write
+// characters in the locale's character set, and the control bytes the writer acts on go out as they
+// are, so its line ends come through. Clearing, attributes, cursor moves and scrolling write
 // nothing; a window of 80 × 25 gives the writer's wrapping room.
 //
 // The text is held, as a C program's buffered output is, and written when the batch is
@@ -19,7 +19,8 @@ class StreamScreen final : public ScreenSide {
  public:
   static constexpr int Width = 80, Height = 25;
 
-  explicit StreamScreen(ByteSink sink, const CharacterSet& set = CharacterSet::Utf8()) : set_(set), batch_(sink) {}
+  explicit StreamScreen(ByteSink sink, const CharacterSet& set = CharacterSet::Utf8())
+      : set_(set), batch_(sink) {}
 
   void GetScreenBufferInfo(ScreenInfo& info) override;
   // Keeps the cursor for the writer.

@@ -38,7 +38,8 @@ bool OnRescueStack(std::uintptr_t sp) { return sp >= RescueBase && sp <= RescueT
 
 // The faulting stack's bounds are unknown: the kernel tells whether the room below is there.
 bool HasRoom(std::uintptr_t top) {
-  return ReadOwnMemory(reinterpret_cast<const void*>(top - ContinuationRoom), RoomProbe, sizeof RoomProbe);
+  return ReadOwnMemory(reinterpret_cast<const void*>(top - ContinuationRoom), RoomProbe,
+                       sizeof RoomProbe);
 }
 
 // The error path goes on below the faulting stack pointer, or on the rescue stack when
@@ -48,7 +49,8 @@ bool SendToErrorPath(mcontext_t& context) {
   const std::uintptr_t top = sp - StackRedZone;
   if (OnRescueStack(sp)) {
     // A fault on the error path that already runs on the rescue stack: go on below it.
-    return top >= RescueBase + ContinuationRoom + 16 && EnterAsCalled(context, JumpToHandleErrorFrame, top);
+    return top >= RescueBase + ContinuationRoom + 16 &&
+           EnterAsCalled(context, JumpToHandleErrorFrame, top);
   }
   if (HasRoom(top) && EnterAsCalled(context, JumpToHandleErrorFrame, top)) return true;
   return EnterAsCalled(context, JumpToHandleErrorFrame, RescueTop);

@@ -17,7 +17,8 @@ bool CopyThroughPipe(void* target, const void* source, std::size_t count) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return false;
   const auto expected = static_cast<ssize_t>(count);
-  const bool copied = write(ends[1], source, count) == expected && read(ends[0], target, count) == expected;
+  const bool copied =
+      write(ends[1], source, count) == expected && read(ends[0], target, count) == expected;
   close(ends[0]);
   close(ends[1]);
   return copied;

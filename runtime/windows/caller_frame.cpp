@@ -22,7 +22,8 @@ FramePointer Get_Caller_Frame(FramePointer frame) {
   if (!function) return nullptr;
   void* handlerData = nullptr;
   DWORD64 establisher = 0;
-  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, caller.Rip, function, &caller, &handlerData, &establisher, nullptr);
+  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, caller.Rip, function, &caller, &handlerData,
+                   &establisher, nullptr);
   // The unwound stack pointer is just above the caller's return address.
   return reinterpret_cast<FramePointer>(caller.Rsp - 2 * sizeof(DWORD64));
 }

@@ -63,7 +63,8 @@ bool HasFrameOfItsOwn(const CONTEXT& fault) {
   if (!function) return false;
   void* handlerData = nullptr;
   DWORD64 establisher = 0;
-  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, caller.Rip, function, &caller, &handlerData, &establisher, nullptr);
+  RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, caller.Rip, function, &caller, &handlerData,
+                   &establisher, nullptr);
   return caller.Rsp != fault.Rsp + sizeof(DWORD64);
 }
 

@@ -18,6 +18,7 @@ struct Shown {
   std::string Bytes;
 };
 
+// clang-format off
 const Shown ShownCases[] = {
     {"UTF-8", 0x80, "А"},          {"UTF-8", 0xE5, "х"},       {"UTF-8", 9, "○"},
     {"UTF-8", 0, " "},             {"UTF-8", 'A', "A"},        {"UTF-8", 0xFC, "№"},
@@ -35,6 +36,7 @@ const Shown ShownCases[] = {
     // A stateful set would need escape sequences: those are controls, so "?".
     {"ISO-2022-JP", 0x80, "?"},
 };
+// clang-format on
 
 TEST(CharacterSet, EachByteShowsItsCharacterOrAQuestionMark) {
   for (const Shown& c : ShownCases) {
@@ -46,8 +48,8 @@ TEST(CharacterSet, EachByteShowsItsCharacterOrAQuestionMark) {
 
 // Whatever the set, no byte is ever shown as a control that a terminal would act on.
 TEST(CharacterSet, NoByteShowsAsAControl) {
-  for (const char* name : {"UTF-8", "KOI8-R", "KOI8-U", "CP1251", "ISO-8859-5", "ISO-8859-1", "CP866", "ASCII",
-                           "ISO-2022-JP", "EUC-JP", "GB18030"}) {
+  for (const char* name : {"UTF-8", "KOI8-R", "KOI8-U", "CP1251", "ISO-8859-5", "ISO-8859-1",
+                           "CP866", "ASCII", "ISO-2022-JP", "EUC-JP", "GB18030"}) {
     const CharacterSet set = NamedCharacterSet(name);
     for (int b = 0; b < 256; ++b) {
       for (char c : set.Shows(static_cast<unsigned char>(b))) {
@@ -57,7 +59,8 @@ TEST(CharacterSet, NoByteShowsAsAControl) {
       // Only ASCII bytes show as themselves in one byte below 128.
       const std::string_view shown = set.Shows(static_cast<unsigned char>(b));
       if (b >= 0x80 && shown.size() == 1) {
-        EXPECT_TRUE(shown == "?" || static_cast<unsigned char>(shown[0]) >= 0x80) << name << " byte " << b;
+        EXPECT_TRUE(shown == "?" || static_cast<unsigned char>(shown[0]) >= 0x80)
+            << name << " byte " << b;
       }
     }
   }
@@ -77,21 +80,21 @@ struct TypedCase {
 };
 
 const TypedCase TypedCases[] = {
-    {"KOI8-R", "\xC8", CharacterSet::Typed::Character, 0xE5},      // х
-    {"KOI8-R", "\xE1", CharacterSet::Typed::Character, 0x80},      // А
-    {"KOI8-R", "\xB3", CharacterSet::Typed::Character, 0xF0},      // Ё
-    {"KOI8-R", "\x80", CharacterSet::Typed::Character, 0xC4},      // ─
-    {"KOI8-R", "\x9C", CharacterSet::Typed::Character, 0xF8},      // °
+    {"KOI8-R", "\xC8", CharacterSet::Typed::Character, 0xE5},  // х
+    {"KOI8-R", "\xE1", CharacterSet::Typed::Character, 0x80},  // А
+    {"KOI8-R", "\xB3", CharacterSet::Typed::Character, 0xF0},  // Ё
+    {"KOI8-R", "\x80", CharacterSet::Typed::Character, 0xC4},  // ─
+    {"KOI8-R", "\x9C", CharacterSet::Typed::Character, 0xF8},  // °
     {"CP1251", "\xF5", CharacterSet::Typed::Character, 0xE5},
-    {"CP1251", "\xB9", CharacterSet::Typed::Character, 0xFC},      // №
-    {"CP1251", "\x88", CharacterSet::Typed::None, 0},              // €: not in code page 866
-    {"CP1251", "\x98", CharacterSet::Typed::None, 0},              // no character at all
+    {"CP1251", "\xB9", CharacterSet::Typed::Character, 0xFC},  // №
+    {"CP1251", "\x88", CharacterSet::Typed::None, 0},          // €: not in code page 866
+    {"CP1251", "\x98", CharacterSet::Typed::None, 0},          // no character at all
     {"ISO-8859-5", "\xE5", CharacterSet::Typed::Character, 0xE5},
     {"ISO-8859-5", "\xF0", CharacterSet::Typed::Character, 0xFC},
     {"ISO-8859-1", "\xB0", CharacterSet::Typed::Character, 0xF8},
     {"ISO-8859-1", "\xE9", CharacterSet::Typed::None, 0},          // é
     {"ISO-8859-1", "\x84", CharacterSet::Typed::None, 0},          // a C1 control
-    {"EUC-JP", "\xA7", CharacterSet::Typed::Start, 0},              // the first byte of Cyrillic
+    {"EUC-JP", "\xA7", CharacterSet::Typed::Start, 0},             // the first byte of Cyrillic
     {"EUC-JP", "\xA7\xA1", CharacterSet::Typed::Character, 0x80},  // А
     {"EUC-JP", "\xA7\xFF", CharacterSet::Typed::None, 0},
 };

@@ -124,11 +124,13 @@ TEST_F(ConsoleStartupTest, AfterStartUpOutputDrawsAndInputReadsLines) {
   Open(10, 3);
   ConsoleStartup();
   ClrScr();
-  for (char c : std::string_view("ok\r\n")) Output().BufPtr[Output().BufPos++] = static_cast<unsigned char>(c);
+  for (char c : std::string_view("ok\r\n"))
+    Output().BufPtr[Output().BufPos++] = static_cast<unsigned char>(c);
   Output().FlushFunc(Output());
   Keys().Type("42\r");
   Input().InOutFunc(Input());
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Input().BufPtr), static_cast<std::size_t>(Input().BufEnd)),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Input().BufPtr),
+                        static_cast<std::size_t>(Input().BufEnd)),
             "42\r\n");
   EXPECT_EQ(Display().Rows(), (Screen{"ok        ", "42        ", "          "}));
 }

@@ -29,9 +29,9 @@ struct Step {
 // is used up, every call moves all it is asked for.
 struct FakeDescriptor {
   std::deque<Step> Script;
-  std::string Input;             // what reads deliver
-  std::string Written;           // what writes took
-  std::vector<short> Waits;      // the events of every wait without a time limit
+  std::string Input;         // what reads deliver
+  std::string Written;       // what writes took
+  std::vector<short> Waits;  // the events of every wait without a time limit
 };
 
 FakeDescriptor* Fake = nullptr;
@@ -100,7 +100,7 @@ struct Case {
   std::vector<short> Waits;  // on the read paths; the write paths wait for POLLOUT alike
   std::string FileRead;
   std::uint16_t FileReadResult;
-  std::string Written;  // by the file device and by both sinks
+  std::string Written;        // by the file device and by both sinks
   std::uint16_t WriteResult;  // of the file device and the stream sink; the terminal sink sets none
   std::string TerminalKeys;
 };
@@ -228,7 +228,8 @@ TEST_F(DescriptorFaultsTest, ScreenSinks) {
     void (*Write)(const char* data, std::size_t n);
     bool SetsResult;
   };
-  for (const Sink sink : {Sink{"stream", WriteToOutput, true}, Sink{"terminal", WriteToTerminal, false}}) {
+  for (const Sink sink :
+       {Sink{"stream", WriteToOutput, true}, Sink{"terminal", WriteToTerminal, false}}) {
     for (const Case& c : Cases) {
       SCOPED_TRACE(std::string(sink.Name) + ", " + c.Fault);
       FakeDescriptor& d = Start(c);

@@ -30,8 +30,9 @@ struct Event {
 };
 
 std::ostream& operator<<(std::ostream& os, const Event& e) {
-  return os << "{" << (e.Down ? "down" : "up") << ", vk 0x" << std::hex << e.VirtualKey << std::dec << ", scan "
-            << e.ScanCode << ", char " << int(e.Char) << ", state 0x" << std::hex << e.State << std::dec << "}";
+  return os << "{" << (e.Down ? "down" : "up") << ", vk 0x" << std::hex << e.VirtualKey << std::dec
+            << ", scan " << e.ScanCode << ", char " << int(e.Char) << ", state 0x" << std::hex
+            << e.State << std::dec << "}";
 }
 
 Event Up(Event e) {
@@ -46,7 +47,8 @@ Event With(Event e, std::uint32_t state) {
 std::vector<Event> Decode(InputDecoder& decoder, const std::string& bytes) {
   std::vector<Event> events;
   for (const KeyEventRecord& k : Feed(decoder, bytes)) {
-    events.push_back({k.KeyDown, k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
+    events.push_back(
+        {k.KeyDown, k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
   }
   return events;
 }
@@ -60,7 +62,8 @@ void SwitchOn(InputDecoder& decoder) {
 }
 
 const Event A{true, 'A', 30, 'a', 0}, Y{true, 'Y', 21, 'y', 0}, Esc{true, 0x1B, 1, 27, 0};
-const Event Enter{true, 0x0D, 28, 13, 0}, Tab{true, 0x09, 15, 9, 0}, Backspace{true, 0x08, 14, 8, 0};
+const Event Enter{true, 0x0D, 28, 13, 0}, Tab{true, 0x09, 15, 9, 0},
+    Backspace{true, 0x08, 14, 8, 0};
 const Event Home{true, 0x24, 71, 0, Enh}, End{true, 0x23, 79, 0, Enh}, Left{true, 0x25, 75, 0, Enh};
 const Event Delete{true, 0x2E, 83, 0, Enh}, PageUp{true, 0x21, 73, 0, Enh};
 const Event LeftAlt{true, 0x12, 56, 0, 0}, RightAlt{true, 0x12, 56, 0, Enh};
@@ -68,7 +71,8 @@ const Event LeftCtrl{true, 0x11, 29, 0, 0}, RightCtrl{true, 0x11, 29, 0, Enh};
 const Event LeftShift{true, 0x10, 42, 0, 0}, RightShift{true, 0x10, 54, 0, 0};
 Event KeypadDigit(int d) {
   constexpr std::uint16_t scans[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
-  return {true, static_cast<std::uint16_t>(0x60 + d), scans[d], static_cast<unsigned char>('0' + d), 0};
+  return {true, static_cast<std::uint16_t>(0x60 + d), scans[d], static_cast<unsigned char>('0' + d),
+          0};
 }
 
 struct Case {
@@ -113,34 +117,52 @@ const Case Cases[] = {
     {"keypad point", "\x1b[57409;129u", {{true, 0x6E, 83, '.', Num}}},
     {"keypad Enter", "\x1b[57414u", {{true, 0x0D, 28, 13, Enh}}},
     {"keypad slash", "\x1b[57410u", {{true, 0x6F, 53, '/', Enh}}},
-    {"keypad star, minus, plus", "\x1b[57411u\x1b[57412u\x1b[57413u",
+    {"keypad star, minus, plus",
+     "\x1b[57411u\x1b[57412u\x1b[57413u",
      {{true, 0x6A, 55, '*', 0}, {true, 0x6D, 74, '-', 0}, {true, 0x6B, 78, '+', 0}}},
     // Num Lock off: the cursor keys on the same scan codes, without the enhanced flag.
     {"keypad 6, Num Lock off", "\x1b[57418u", {{true, 0x27, 77, 0, 0}}},
     {"keypad 8, Num Lock off", "\x1b[57419u", {{true, 0x26, 72, 0, 0}}},
-    {"keypad 7 and 1, Num Lock off", "\x1b[57423u\x1b[57424u", {{true, 0x24, 71, 0, 0}, {true, 0x23, 79, 0, 0}}},
-    {"keypad 9 and 3, Num Lock off", "\x1b[57421u\x1b[57422u", {{true, 0x21, 73, 0, 0}, {true, 0x22, 81, 0, 0}}},
-    {"keypad 0 and point, Num Lock off", "\x1b[57425u\x1b[57426u", {{true, 0x2D, 82, 0, 0}, {true, 0x2E, 83, 0, 0}}},
+    {"keypad 7 and 1, Num Lock off",
+     "\x1b[57423u\x1b[57424u",
+     {{true, 0x24, 71, 0, 0}, {true, 0x23, 79, 0, 0}}},
+    {"keypad 9 and 3, Num Lock off",
+     "\x1b[57421u\x1b[57422u",
+     {{true, 0x21, 73, 0, 0}, {true, 0x22, 81, 0, 0}}},
+    {"keypad 0 and point, Num Lock off",
+     "\x1b[57425u\x1b[57426u",
+     {{true, 0x2D, 82, 0, 0}, {true, 0x2E, 83, 0, 0}}},
     {"keypad 5, Num Lock off", "\x1b[1;3E", {{true, 0x0C, 76, 0, LAlt}}},
     {"keypad Begin by number", "\x1b[57427u", {{true, 0x0C, 76, 0, 0}}},
     // Modifier keys: down with their flag, up without; left and right apart.
-    {"left Alt", "\x1b[57443;129u\x1b[57443;131:3u", {With(LeftAlt, LAlt | Num), With(Up(LeftAlt), Num)}},
+    {"left Alt",
+     "\x1b[57443;129u\x1b[57443;131:3u",
+     {With(LeftAlt, LAlt | Num), With(Up(LeftAlt), Num)}},
     {"right Alt", "\x1b[57449u\x1b[57449;3:3u", {With(RightAlt, RAlt), Up(RightAlt)}},
-    {"right Ctrl with y", "\x1b[57448u\x1b[121;5u", {With(RightCtrl, RCtrl), {true, 'Y', 21, 25, RCtrl}}},
-    {"both Ctrl keys", "\x1b[57442u\x1b[57448;5u\x1b[57442;5:3u",
+    {"right Ctrl with y",
+     "\x1b[57448u\x1b[121;5u",
+     {With(RightCtrl, RCtrl), {true, 'Y', 21, 25, RCtrl}}},
+    {"both Ctrl keys",
+     "\x1b[57442u\x1b[57448;5u\x1b[57442;5:3u",
      {With(LeftCtrl, LCtrl), With(RightCtrl, LCtrl | RCtrl), With(Up(LeftCtrl), RCtrl)}},
     {"Shifts", "\x1b[57441u\x1b[57447;2u", {With(LeftShift, Shift), With(RightShift, Shift)}},
-    {"Caps Lock, Num Lock and Scroll Lock keys", "\x1b[57358u\x1b[57360u\x1b[57359u",
+    {"Caps Lock, Num Lock and Scroll Lock keys",
+     "\x1b[57358u\x1b[57360u\x1b[57359u",
      {{true, 0x14, 58, 0, 0}, {true, 0x90, 69, 0, Enh}, {true, 0x91, 70, 0, 0}}},
     {"Ctrl-Pause is Ctrl-Break's key up", "\x1b[57362;5:3u", {{false, 0x03, 69, 0, LCtrl}}},
     // An Alt release that never came ends at the next event showing Alt up.
-    {"lost Alt release", "\x1b[57443u\x1b[57405;3u\x1b[97u",
+    {"lost Alt release",
+     "\x1b[57443u\x1b[57405;3u\x1b[97u",
      {With(LeftAlt, LAlt), With(KeypadDigit(6), LAlt), Up(LeftAlt), A}},
     {"lost right Alt release", "\x1b[57449u\x1b[27u", {With(RightAlt, RAlt), Up(RightAlt), Esc}},
-    {"Alt that came without its press", "\x1b[57405;3u\x1b[13u", {With(KeypadDigit(6), LAlt), Up(LeftAlt), Enter}},
+    {"Alt that came without its press",
+     "\x1b[57405;3u\x1b[13u",
+     {With(KeypadDigit(6), LAlt), Up(LeftAlt), Enter}},
     {"release without press", "\x1b[98;1:3u", {{false, 'B', 48, 'b', 0}}},
     // Letters of another layout: their code page 866 byte; the US key in their place when told.
-    {"Cyrillic kha", "\x1b[1093;;1093u\x1b[1093;1:3u", {{true, 0, 0, 0xE5, 0}, {false, 0, 0, 0xE5, 0}}},
+    {"Cyrillic kha",
+     "\x1b[1093;;1093u\x1b[1093;1:3u",
+     {{true, 0, 0, 0xE5, 0}, {false, 0, 0, 0xE5, 0}}},
     {"Cyrillic capital kha", "\x1b[1093:1061;2;1061u", {{true, 0, 0, 0x95, Shift}}},
     {"Cyrillic kha on the [ key", "\x1b[1093::91;;1093u", {{true, 0xDB, 26, 0xE5, 0}}},
     {"Ctrl with a Cyrillic letter on the y key", "\x1b[1085::121;5u", {{true, 'Y', 21, 25, LCtrl}}},
@@ -210,7 +232,8 @@ TEST(InputDecoder, EventsTornAtEveryByte) {
     }
     // The old forms (ESC not before [) are told apart by time.
     bool oldForm = false;
-    for (std::size_t i = 0; i < c.Bytes.size(); ++i) oldForm |= c.Bytes[i] == '\x1b' && c.Bytes[i + 1] != '[';
+    for (std::size_t i = 0; i < c.Bytes.size(); ++i)
+      oldForm |= c.Bytes[i] == '\x1b' && c.Bytes[i + 1] != '[';
     if (oldForm) continue;
     EXPECT_EQ(events, c.Events) << c.Name;
   }
@@ -252,9 +275,12 @@ TEST(InputDecoder, FloodsAndEndlessSequencesEndInKeysOrNothing) {
   std::string repeats;
   for (int i = 0; i < 10000; ++i) repeats += "\x1b[97;1:2;97u";
   EXPECT_EQ(Decode(decoder, repeats).size(), 10000u);
-  EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(1 << 20, '7') + "u\x1b[97u"), std::vector<Event>{A});
-  EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(1 << 20, ';') + "u\x1b[97u"), std::vector<Event>{A});
-  EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(1 << 20, ':') + "u\x1b[97u"), std::vector<Event>{A});
+  EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(1 << 20, '7') + "u\x1b[97u"),
+            std::vector<Event>{A});
+  EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(1 << 20, ';') + "u\x1b[97u"),
+            std::vector<Event>{A});
+  EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(1 << 20, ':') + "u\x1b[97u"),
+            std::vector<Event>{A});
   EXPECT_FALSE(decoder.AwaitingRest());
 }
 
@@ -271,7 +297,11 @@ TEST(InputDecoder, AnswersToTheQuery) {
   } cases[] = {
       {"kitty's answers", "\x1b[?0u\x1b[?62;c", P::On, 1, {}},
       {"device attributes alone", "\x1b[?62;22c", P::Unsupported, 1, {}},
-      {"flags after the device attributes are too late", "\x1b[?1;2c\x1b[?0u", P::Unsupported, 1, {}},
+      {"flags after the device attributes are too late",
+       "\x1b[?1;2c\x1b[?0u",
+       P::Unsupported,
+       1,
+       {}},
       {"no answer yet", "y", P::Asked, 0, {Y}},
       {"keys before and between", "y\x1b[?0uy\x1b[?62;c", P::On, 1, {Y, Y}},
       {"legacy keys around", "\x1b[D\x1b[?62c\x1b[D", P::Unsupported, 1, {Left, Left}},
@@ -312,7 +342,8 @@ TEST(InputDecoder, CursorReportWhileOneIsExpected) {
 // random streams of the bytes sequences are made of, with waits between, give the
 // same keys through both (the answers' '?' sequences left out).
 TEST(InputDecoder, BeforeTheSwitchTheDecodingIsKeyDecoders) {
-  const std::string alphabet = "\x1b\x1b\x1b[[O;;1234567~ABCDHFPu@Rxz\r\x7f\x01\xd0\xb0\x94"s + Pause + Pause;
+  const std::string alphabet =
+      "\x1b\x1b\x1b[[O;;1234567~ABCDHFPu@Rxz\r\x7f\x01\xd0\xb0\x94"s + Pause + Pause;
   std::mt19937 random(13);
   for (int n = 0; n < 5000; ++n) {
     std::string bytes;
@@ -334,7 +365,8 @@ TEST(InputDecoder, BeforeTheSwitchTheDecodingIsKeyDecoders) {
     std::vector<Event> expected;
     while (legacy.KeyCount() > 0) {
       const KeyEventRecord k = legacy.TakeKey();
-      expected.push_back({k.KeyDown, k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
+      expected.push_back(
+          {k.KeyDown, k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
     }
     EXPECT_EQ(Decode(decoder, ""), expected) << testing::PrintToString(bytes);
     EXPECT_EQ(decoder.AwaitingRest(), legacy.AwaitingRest());
@@ -362,17 +394,24 @@ TEST_F(ProtocolKeyboardTest, AltWithKeypadDigitsTypesItsByte) {
     std::vector<int> Keys;
   } cases[] = {
       {"Alt + 6, 5 with Num Lock on",
-       "\x1b[57443;129u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;131:3u", {65}},
-      {"Alt + 6, 5 with Num Lock off", "\x1b[57443u\x1b[57418;3u\x1b[57418;3:3u\x1b[1;3E\x1b[1;3:3E\x1b[57443;3:3u",
+       "\x1b[57443;129u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;"
+       "131:3u",
        {65}},
-      {"Alt + 5, 0 with Num Lock on", "\x1b[57443;129u\x1b[57404;131u\x1b[57399;131u\x1b[57443;131:3u", {'2'}},
+      {"Alt + 6, 5 with Num Lock off",
+       "\x1b[57443u\x1b[57418;3u\x1b[57418;3:3u\x1b[1;3E\x1b[1;3:3E\x1b[57443;3:3u",
+       {65}},
+      {"Alt + 5, 0 with Num Lock on",
+       "\x1b[57443;129u\x1b[57404;131u\x1b[57399;131u\x1b[57443;131:3u",
+       {'2'}},
       {"right Alt + 6, 5", "\x1b[57449u\x1b[57405;3u\x1b[57404;3u\x1b[57449;3:3u", {65}},
       {"grey cursor keys count as digits", "\x1b[57443u\x1b[1;3C\x1b[1;3E\x1b[57443;3:3u", {65}},
       {"lost Alt release, then a", "\x1b[57443u\x1b[57405;3u\x1b[57404;3u\x1b[97;;97u", {65, 'a'}},
       {"Alt + 0 gives nothing", "\x1b[57443u\x1b[57399;3u\x1b[57443;3:3u", {}},
       {"keypad digits without Alt", "\x1b[57405;129;54u\x1b[57405;129:3u", {'6'}},
       {"keypad Right without Alt", "\x1b[57418u", {0, 77}},
-      {"Esc, Home, End, keypad Enter", "\x1b[27u\x1b[H\x1b[F\x1b[57414u", {27, 0, 71, 0, 79, 0, 28}},
+      {"Esc, Home, End, keypad Enter",
+       "\x1b[27u\x1b[H\x1b[F\x1b[57414u",
+       {27, 0, 71, 0, 79, 0, 28}},
       {"releases give nothing", "\x1b[97;1:3u\x1b[27;1:3u\x1b[57414;1:3u", {}},
       {"Cyrillic ya", "\x1b[1103;;1103u", {0xEF}},
   };

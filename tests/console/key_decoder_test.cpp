@@ -15,7 +15,8 @@
 using namespace std::string_literals;
 
 namespace {
-constexpr std::uint32_t Shift = ShiftPressed, Ctrl = LeftCtrlPressed, Alt = LeftAltPressed, Enh = EnhancedKey;
+constexpr std::uint32_t Shift = ShiftPressed, Ctrl = LeftCtrlPressed, Alt = LeftAltPressed,
+                        Enh = EnhancedKey;
 
 struct Key {
   std::uint16_t VirtualKey, ScanCode;
@@ -25,8 +26,8 @@ struct Key {
 };
 
 std::ostream& operator<<(std::ostream& os, const Key& k) {
-  return os << "{vk " << k.VirtualKey << ", scan " << k.ScanCode << ", char " << int(k.Char) << ", state 0x"
-            << std::hex << k.State << std::dec << "}";
+  return os << "{vk " << k.VirtualKey << ", scan " << k.ScanCode << ", char " << int(k.Char)
+            << ", state 0x" << std::hex << k.State << std::dec << "}";
 }
 
 struct Case {
@@ -46,11 +47,14 @@ std::vector<Key> Decode(KeyDecoder& decoder, const std::string& bytes) {
 }
 
 const Key Esc{0x1B, 1, 27, 0};
-const Key Up{0x26, 72, 0, Enh}, Down{0x28, 80, 0, Enh}, Left{0x25, 75, 0, Enh}, Right{0x27, 77, 0, Enh};
-const Key Home{0x24, 71, 0, Enh}, End{0x23, 79, 0, Enh}, PgUp{0x21, 73, 0, Enh}, PgDn{0x22, 81, 0, Enh};
+const Key Up{0x26, 72, 0, Enh}, Down{0x28, 80, 0, Enh}, Left{0x25, 75, 0, Enh},
+    Right{0x27, 77, 0, Enh};
+const Key Home{0x24, 71, 0, Enh}, End{0x23, 79, 0, Enh}, PgUp{0x21, 73, 0, Enh},
+    PgDn{0x22, 81, 0, Enh};
 const Key Ins{0x2D, 82, 0, Enh}, Del{0x2E, 83, 0, Enh};
 Key F(int n) {
-  return {static_cast<std::uint16_t>(0x6F + n), static_cast<std::uint16_t>(n <= 10 ? 58 + n : 76 + n), 0, 0};
+  return {static_cast<std::uint16_t>(0x6F + n),
+          static_cast<std::uint16_t>(n <= 10 ? 58 + n : 76 + n), 0, 0};
 }
 Key With(Key k, std::uint32_t state) {
   k.State |= state;
@@ -195,7 +199,9 @@ const Case Cases[] = {
     {"keys after a sequence", "\x1b[Ax", {Up, {'X', 45, 'x', 0}}},
     {"huge parameter", "\x1b[99999999999~q", {{'Q', 16, 'q', 0}}},
     {"a hundred parameters", "\x1b[" + Repeat("1;", 100) + "5Aq", {{'Q', 16, 'q', 0}}},
-    {"a hundred parameters after ESC", "\x1b\x1b[" + Repeat("65535;", 100) + "~q", {{'Q', 16, 'q', 0}}},
+    {"a hundred parameters after ESC",
+     "\x1b\x1b[" + Repeat("65535;", 100) + "~q",
+     {{'Q', 16, 'q', 0}}},
     {"a thousand intermediates", "\x1b[" + Repeat(" ", 1000) + "Aq", {{'Q', 16, 'q', 0}}},
 };
 
@@ -214,7 +220,8 @@ TEST(KeyDecoder, TableOfByteSequences) {
 TEST(KeyDecoder, EscInFrontOfEverySequenceAddsAlt) {
   for (const Case& c : SequenceCases) {
     KeyDecoder decoder;
-    EXPECT_EQ(Decode(decoder, "\x1b" + c.Bytes), std::vector<Key>{With(c.Keys.at(0), Alt)}) << "ESC, " << c.Name;
+    EXPECT_EQ(Decode(decoder, "\x1b" + c.Bytes), std::vector<Key>{With(c.Keys.at(0), Alt)})
+        << "ESC, " << c.Name;
     EXPECT_FALSE(decoder.AwaitingRest()) << c.Name;
   }
 }
@@ -222,7 +229,8 @@ TEST(KeyDecoder, EscInFrontOfEverySequenceAddsAlt) {
 // A sequence delivers its key only with its last byte; until then the decoder awaits
 // the rest.
 TEST(KeyDecoder, PartialSequencesWaitForTheirLastByte) {
-  const std::string sequences[] = {"\x1b[A", "\x1b[1;5C", "\x1b[24;3~", "\x1bOM", "\x1b[[E", "\x1b[Z", "\x1bx", "\x1b\x1bOv", "\x1b\x1b[1;5A"};
+  const std::string sequences[] = {"\x1b[A", "\x1b[1;5C", "\x1b[24;3~", "\x1bOM",       "\x1b[[E",
+                                   "\x1b[Z", "\x1bx",     "\x1b\x1bOv", "\x1b\x1b[1;5A"};
   for (const std::string& sequence : sequences) {
     KeyDecoder decoder;
     for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
@@ -285,10 +293,14 @@ struct SetCase {
 // Characters typed in a terminal whose set is not UTF-8 arrive as their code page 866
 // bytes; bytes that are no such character, or not valid in the set, are dropped.
 const SetCase SetCases[] = {
-    {"KOI8-R", "1 \xC8 2", {{'1', 2, '1', 0}, {0x20, 57, ' ', 0}, {0, 0, 0xE5, 0}, {0x20, 57, ' ', 0}, {'2', 3, '2', 0}}},
+    {"KOI8-R",
+     "1 \xC8 2",
+     {{'1', 2, '1', 0}, {0x20, 57, ' ', 0}, {0, 0, 0xE5, 0}, {0x20, 57, ' ', 0}, {'2', 3, '2', 0}}},
     {"KOI8-R", "\xE1\xF7", {{0, 0, 0x80, 0}, {0, 0, 0x82, 0}}},
     {"KOI8-R", "\x1b\xC8", {{0, 0, 0xE5, Alt}}},
-    {"KOI8-R", "\xD0\x9C\x9F", {{0, 0, 0xAF, 0}, {0, 0, 0xF8, 0}}},  // п, ° and a ÷ that code page 866 lacks
+    {"KOI8-R",
+     "\xD0\x9C\x9F",
+     {{0, 0, 0xAF, 0}, {0, 0, 0xF8, 0}}},  // п, ° and a ÷ that code page 866 lacks
     {"CP1251", "\xF5\x98x", {{0, 0, 0xE5, 0}, {'X', 45, 'x', 0}}},
     {"CP1251", "\x88\xB9", {{0, 0, 0xFC, 0}}},
     {"ISO-8859-5", "\xB0\xE5", {{0, 0, 0x80, 0}, {0, 0, 0xE5, 0}}},

@@ -186,6 +186,9 @@ TEST_P(ProtocolInterrupt, EndsTheProgramByItsSignalAfterThePop) {
   EXPECT_FALSE(InputLeft(pty.Slave()));
 }
 
-INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBackslash, ProtocolInterrupt, ::testing::Values(SIGINT, SIGQUIT),
-                         [](const ::testing::TestParamInfo<int>& way) { return std::string(sigabbrev_np(way.param)); });
+INSTANTIATE_TEST_SUITE_P(CtrlCAndCtrlBackslash, ProtocolInterrupt,
+                         ::testing::Values(SIGINT, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& way) {
+  return std::string(sigabbrev_np(way.param));
+});
 }  // namespace

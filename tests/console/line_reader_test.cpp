@@ -45,15 +45,29 @@ TEST_F(LineReaderTest, EditingKeysOnATenColumnWindow) {
       {"Home and End", {"abc", HomeKey, "X", EndKey, "Y"}, "XbcY", "XbcY      "},
       {"Right redraws the byte it passes", {"abc", HomeKey, RightKey, "X"}, "aXc", "aXc       "},
       {"Right at the end does nothing", {"ab", RightKey, "c"}, "abc", "abc       "},
-      {"Esc erases the line", {"abc", LeftKey, LeftKey, "\x1b" "d"}, "d", "d         "},
-      {"Ctrl-Y erases the line", {"abc\x19" "de"}, "de", "de        "},
-      {"Ctrl-Z is ignored", {"a\x1a" "b"}, "ab", "ab        "},
+      {"Esc erases the line",
+       {"abc", LeftKey, LeftKey,
+        "\x1b"
+        "d"},
+       "d",
+       "d         "},
+      {"Ctrl-Y erases the line",
+       {"abc\x19"
+        "de"},
+       "de",
+       "de        "},
+      {"Ctrl-Z is ignored",
+       {"a\x1a"
+        "b"},
+       "ab",
+       "ab        "},
       {"Tab is stored and shown as byte 9", {"a\tb"}, "a\tb", "a\tb       "},
       {"keypad / types a slash", {"1", KeypadSlashKey, "2"}, "1/2", "1/2       "},
       {"extended keys are ignored",
-       {"a", UpKey, DownKey, PgUpKey, PgDnKey, InsKey, DelKey, F1Key, F12Key, With(LeftKey, LeftCtrlPressed),
-        With(F1Key, LeftAltPressed), ShiftTabKey, "b"},
-       "ab", "ab        "},
+       {"a", UpKey, DownKey, PgUpKey, PgDnKey, InsKey, DelKey, F1Key, F12Key,
+        With(LeftKey, LeftCtrlPressed), With(F1Key, LeftAltPressed), ShiftTabKey, "b"},
+       "ab",
+       "ab        "},
   };
   for (const Case& c : cases) {
     Open(10, 3);
@@ -133,8 +147,8 @@ TEST_F(LineReaderTest, ALineReadEchoesInTheAnsiCodePageAndRestoresTheOutputCodeP
   Open(10, 3);
   Keys().Type("\xa0\r");
   EXPECT_EQ(ReadLine(), "\xa0\r\n");
-  EXPECT_EQ(Display().OutputCPChanges(), (std::vector<std::uint32_t>{MemoryScreen::AnsiCP,
-                                                                     MemoryScreen::InitialOutputCP}));
+  EXPECT_EQ(Display().OutputCPChanges(),
+            (std::vector<std::uint32_t>{MemoryScreen::AnsiCP, MemoryScreen::InitialOutputCP}));
   EXPECT_EQ(Display().OutputCPOfLastWrite(), MemoryScreen::AnsiCP);
 }
 

@@ -1,5 +1,5 @@
-// Test support: a memory screen and a memory keyboard installed as the platform, the window model taken from
-// it, and the keys of a US PC keyboard as the console delivers them.
+// Test support: a memory screen and a memory keyboard installed as the platform, the window model
+// taken from it, and the keys of a US PC keyboard as the console delivers them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,7 +60,8 @@ class MemoryConsoleTest : public ::testing::Test {
     DoingNumCode = 0;
     InOutRes = 0;
   }
-  void Open(int width, int height, const CellRect& window, unsigned char fill = ' ', std::uint8_t textAttr = 7) {
+  void Open(int width, int height, const CellRect& window, unsigned char fill = ' ',
+            std::uint8_t textAttr = 7) {
     Open(width, height, fill, textAttr);
     screen_->SetWindow(window);
     SetUpWindow();

@@ -14,7 +14,9 @@ bool IsCtrlLetter(unsigned char c) { return c >= 1 && c <= 26 && c != 8 && c != 
 std::uint16_t VirtualKeyOf(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<std::uint16_t>(c - 'a' + 'A');
   if (IsCtrlLetter(c)) return static_cast<std::uint16_t>(c - 1 + 'A');
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == 8 || c == 9 || c == 13 || c == 27) return c;
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == 8 || c == 9 || c == 13 ||
+      c == 27)
+    return c;
   return 0;
 }
 }  // namespace
@@ -46,7 +48,8 @@ void MemoryKeyboard::Type(std::string_view text) {
 }
 
 std::uint32_t MemoryKeyboard::GetNumberOfInputEvents() {
-  const auto ready = std::find_if(events_.begin(), events_.end(), [&](const PendingEvent& e) { return e.ReadyAt > pauses_; });
+  const auto ready = std::find_if(events_.begin(), events_.end(),
+                                  [&](const PendingEvent& e) { return e.ReadyAt > pauses_; });
   return static_cast<std::uint32_t>(ready - events_.begin());
 }
 

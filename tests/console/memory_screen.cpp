@@ -5,10 +5,13 @@
 
 namespace {
 CellRect Intersect(const CellRect& a, const CellRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
 }
 
-bool Contains(const CellRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
+bool Contains(const CellRect& r, int x, int y) {
+  return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom;
+}
 }  // namespace
 
 MemoryScreen::MemoryScreen(int width, int height, unsigned char fill, std::uint8_t attribute)

@@ -46,7 +46,8 @@ class MemoryScreen final : public ScreenSide, public CodePages {
   std::uint32_t OutputCPOfLastWrite() const { return outputCPOfLastWrite_; }
 
   void GetScreenBufferInfo(ScreenInfo& info) override {
-    info = ScreenInfo{cursorX_, cursorY_, attribute_, window_.Left, window_.Top, window_.Right, window_.Bottom};
+    info = ScreenInfo{cursorX_,    cursorY_,      attribute_,    window_.Left,
+                      window_.Top, window_.Right, window_.Bottom};
   }
   void SetCursorPosition(int x, int y) override {
     if (!Inside(x, y)) return;
@@ -70,8 +71,8 @@ class MemoryScreen final : public ScreenSide, public CodePages {
   // As the console does it: the source (within the grid) moves to the destination, only
   // cells inside the clip rectangle change, and source cells that nothing moved onto are
   // filled.
-  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
-              std::uint8_t fillAttribute) override;
+  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY,
+              unsigned char fillChar, std::uint8_t fillAttribute) override;
   void ControlByte(unsigned char c) override { controlBytes_.push_back(static_cast<char>(c)); }
   // Every call shows at once: nothing is held.
   void Flush() override {}

@@ -46,7 +46,8 @@ TEST(MemoryScreenTest, ScrollMovesTheSourceWithinTheClipAndFillsWhatItUncovers) 
       {{1, 1, 2, 3}, {"abcd", "ejkh", "i  l", "mnop"}, {"....", "....", ".##.", "...."}},
       {{0, 0, 1, 3}, {"afcd", "ejgh", "i kl", "mnop"}, {"....", "....", ".#..", "...."}},
   };
-  const unsigned char cells[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'};
+  const unsigned char cells[] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h',
+                                 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'};
   for (const Case& c : cases) {
     MemoryScreen console(4, 4);
     console.WriteCharacters(cells, 16, 0, 0);

@@ -36,7 +36,9 @@ class Pty {
     master_ = -1;
   }
 
-  void Type(const std::string& bytes) const { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(const std::string& bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
 
   // What the program wrote to the terminal, waiting up to a second for the first byte.
   std::string Shown() const {

@@ -57,7 +57,8 @@ class ScreenPipe {
     std::string bytes;
     char chunk[4096];
     ssize_t n;
-    while ((n = read(readFd_, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+    while ((n = read(readFd_, chunk, sizeof chunk)) > 0)
+      bytes.append(chunk, static_cast<std::size_t>(n));
     return bytes;
   }
 

@@ -156,8 +156,9 @@ TEST_P(TerminalRestore, ModesComeBackOnEveryWayOut) {
   EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
 }
 
-INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore, ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore,
+                         ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& way) {
-                           return way.param == 0 ? std::string("exit") : std::string(sigabbrev_np(way.param));
-                         });
+  return way.param == 0 ? std::string("exit") : std::string(sigabbrev_np(way.param));
+});
 }  // namespace

@@ -22,7 +22,9 @@ namespace {
 class VtScreen {
  public:
   VtScreen(int width, int height, unsigned char fill = ' ')
-      : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height), {fill, 7}) {}
+      : width_(width),
+        height_(height),
+        cells_(static_cast<std::size_t>(width * height), {fill, 7}) {}
 
   void Feed(const std::string& bytes) {
     for (char ch : bytes) Byte(static_cast<unsigned char>(ch));
@@ -214,7 +216,8 @@ class TerminalScreenTest : public ::testing::Test {
  protected:
   void Open(int width, int height, std::optional<CellPosition> cursor = CellPosition{0, 0}) {
     pipe_.Open();
-    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height, [cursor] { return cursor; });
+    screen_ = std::make_unique<TerminalScreen>(ScreenPipe::Sink, width, height,
+                                               [cursor] { return cursor; });
     pipe_.Install(*screen_);
   }
   void TearDown() override { Close(); }
@@ -241,8 +244,8 @@ std::string Utf8(const std::string& cp866) {
 }
 
 // "Введите коэффициенты А,B и С" in code page 866.
-const std::string Prompt =
-    "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xaa\xae\xed\xe4\xe4\xa8\xe6\xa8\xa5\xad\xe2\xeb \x80,B \xa8 \x91";
+const std::string Prompt = "\x82\xa2\xa5\xa4\xa8\xe2\xa5 "
+                           "\xaa\xae\xed\xe4\xe4\xa8\xe6\xa8\xa5\xad\xe2\xeb \x80,B \xa8 \x91";
 
 TEST_F(TerminalScreenTest, TypicalLineAfterClrScr) {
   Open(80, 24);
@@ -333,7 +336,8 @@ TEST(TerminalScreenCursor, AskedOnlyWhenNeededBeforeItIsPlaced) {
   };
   for (const Case& c : cases) {
     int asked = 0;
-    TerminalScreen screen([](const char*, std::size_t) {}, 20, 10, [&] {
+    TerminalScreen screen([](const char*, std::size_t) {}, 20, 10,
+                          [&] {
       ++asked;
       return c.Answer;
     });
@@ -405,7 +409,8 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
           const bool whole = pick(2) == 0;
           const CellRect source = whole ? CellRect{0, 1 + pick(2), W - 1, H - 1}
                                         : CellRect{pick(W), pick(H), pick(W) + 1, pick(H) + 1};
-          const CellRect clip = whole ? CellRect{0, 0, W - 1, H - 1} : CellRect{0, pick(H), W - 1, H - 1};
+          const CellRect clip =
+              whole ? CellRect{0, 0, W - 1, H - 1} : CellRect{0, pick(H), W - 1, H - 1};
           const int dx = whole ? 0 : pick(W), dy = whole ? 0 : pick(H);
           s.Scroll(source, clip, dx, dy, ' ', attribute);
           memory.Scroll(source, clip, dx, dy, ' ', attribute);
@@ -419,7 +424,8 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
             for (int col = 0; col < W; ++col) {
               const MemoryScreen::Cell cell = memory.At(col, row);
               const unsigned char shown = cell.Char == 0 ? ' ' : cell.Char;
-              ASSERT_EQ(vt.Char(col, row), shown) << "seed " << seed << " step " << step << " cell " << col << "," << row;
+              ASSERT_EQ(vt.Char(col, row), shown)
+                  << "seed " << seed << " step " << step << " cell " << col << "," << row;
               ASSERT_EQ(vt.Attr(col, row), cell.Attribute)
                   << "seed " << seed << " step " << step << " cell " << col << "," << row;
             }
@@ -444,8 +450,12 @@ TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
   const Case cases[] = {
       {"shorter: the rows up to the cursor's", 6, 3, {"r3    ", "r4    ", "ab    "}, 2, 2},
       {"narrower: the columns from the left", 2, 6, {"r0", "r1", "r2", "r3", "r4", "ab"}, 1, 5},
-      {"larger: the rest blank", 9, 7, {"r0       ", "r1       ", "r2       ", "r3       ", "r4       ",
-                                        "ab       ", "         "}, 2, 5},
+      {"larger: the rest blank",
+       9,
+       7,
+       {"r0       ", "r1       ", "r2       ", "r3       ", "r4       ", "ab       ", "         "},
+       2,
+       5},
   };
   for (const Case& c : cases) {
     Open(8, 6);
@@ -456,7 +466,8 @@ TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
     VtScreen vt(c.Width, c.Height, '#');
     vt.Feed("\x1b[" + std::to_string(c.Height) + "H");
     vt.Feed(Written());
-    for (int y = 0; y < c.Height; ++y) EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
+    for (int y = 0; y < c.Height; ++y)
+      EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
     EXPECT_EQ(vt.X(), c.CursorX) << c.Name;
     EXPECT_EQ(vt.Y(), c.CursorY) << c.Name;
     ScreenInfo info;

@@ -54,8 +54,12 @@ TEST_F(StreamScreenTest, LinesInUtf8WithTheirLineEnds) {
 TEST_F(StreamScreenTest, ControlBytesPassAsTheyAre) {
   // BEL, BS, a tab and a glyph byte: the tab and byte 1 are drawn into cells, BEL and BS
   // are the writer's own control bytes; all come out unchanged, LF alone too.
-  Draw("a\x07" "b\x08" "c\t\x01\n");
-  EXPECT_EQ(Flushed(), "a\x07" "b\x08" "c\t\x01\n");
+  Draw("a\x07"
+       "b\x08"
+       "c\t\x01\n");
+  EXPECT_EQ(Flushed(), "a\x07"
+                       "b\x08"
+                       "c\t\x01\n");
 }
 
 TEST_F(StreamScreenTest, WrappingAndScrollingAddNothing) {

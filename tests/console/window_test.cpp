@@ -56,9 +56,8 @@ TEST_F(WindowTest, GotoXYCountsFromTheWindowAndIgnoresCellsOutsideIt) {
     std::uint32_t x, y;
     Cursor expected;
   } cases[] = {
-      {1, 1, {2, 1}},         {4, 3, {5, 3}},     {2, 2, {3, 2}}, {0, 1, {7, 4}},
-      {1, 0, {7, 4}},         {5, 1, {7, 4}},     {1, 4, {7, 4}}, {255, 255, {7, 4}},
-      {0xFFFFFFFFu, 1, {7, 4}},
+      {1, 1, {2, 1}}, {4, 3, {5, 3}}, {2, 2, {3, 2}},     {0, 1, {7, 4}},           {1, 0, {7, 4}},
+      {5, 1, {7, 4}}, {1, 4, {7, 4}}, {255, 255, {7, 4}}, {0xFFFFFFFFu, 1, {7, 4}},
   };
   for (const Case& c : cases) {
     Open(8, 5, CellRect{2, 1, 5, 3});

@@ -128,8 +128,8 @@ TEST_F(WriterTest, TheControlBytesActedOnAreToldToThePlatform) {
 TEST_F(WriterTest, EachWriteDrawsInTheAnsiCodePageAndRestoresTheOutputCodePage) {
   Open(10, 3);
   Draw("\x8f\xe0\xa8\r\n");
-  EXPECT_EQ(Display().OutputCPChanges(), (std::vector<std::uint32_t>{MemoryScreen::AnsiCP,
-                                                                     MemoryScreen::InitialOutputCP}));
+  EXPECT_EQ(Display().OutputCPChanges(),
+            (std::vector<std::uint32_t>{MemoryScreen::AnsiCP, MemoryScreen::InitialOutputCP}));
   EXPECT_EQ(Display().OutputCPOfLastWrite(), MemoryScreen::AnsiCP);
   EXPECT_EQ(Display().GetOutputCP(), MemoryScreen::InitialOutputCP);
   EXPECT_EQ(Display().Row(0), "\x8f\xe0\xa8       ");

@@ -37,7 +37,8 @@ std::string ReadTypedLine() {
   TextRec& in = Input();
   if (in.BufPos >= in.BufEnd) in.InOutFunc(in);
   std::string line;
-  while (in.BufPos < in.BufEnd && in.BufPtr[in.BufPos] != 13) line.push_back(static_cast<char>(in.BufPtr[in.BufPos++]));
+  while (in.BufPos < in.BufEnd && in.BufPtr[in.BufPos] != 13)
+    line.push_back(static_cast<char>(in.BufPtr[in.BufPos++]));
   ReadLineEnd(in);
   IOCheck();
   return line;

@@ -32,7 +32,8 @@ void Require(bool condition) {
 
 class ChunkFeeder {
  public:
-  ChunkFeeder(std::string_view stream, std::vector<int> chunks) : stream_(stream), chunks_(std::move(chunks)) {}
+  ChunkFeeder(std::string_view stream, std::vector<int> chunks)
+      : stream_(stream), chunks_(std::move(chunks)) {}
 
   void Bind(TextRec& t) {
     Assign(t, ShortString());
@@ -43,7 +44,9 @@ class ChunkFeeder {
   }
 
   // Bytes of the stream that the readers have taken.
-  std::size_t Consumed(const TextRec& t) const { return delivered_ - static_cast<std::size_t>(t.BufEnd - t.BufPos); }
+  std::size_t Consumed(const TextRec& t) const {
+    return delivered_ - static_cast<std::size_t>(t.BufEnd - t.BufPos);
+  }
   std::string_view Stream() const { return stream_; }
 
  private:
@@ -123,7 +126,8 @@ void CheckReadReal(TextRec& t, const ChunkFeeder& feeder) {
   Require(InOutRes == expected.result);
   Require(overflow == expected.overflow);
   if (InOutRes == 106) Require(SameBits(value, 0));
-  if (!overflow) Require(std::isfinite(static_cast<long double>(value)) && SameBits(value, expected.value));
+  if (!overflow)
+    Require(std::isfinite(static_cast<long double>(value)) && SameBits(value, expected.value));
 }
 
 void CheckReadLineEnd(TextRec& t, const ChunkFeeder& feeder) {
@@ -143,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<int> chunks;
   for (std::size_t i = 0; i < chunkCount; ++i) chunks.push_back(data[1 + i] + 1);
   const std::uint8_t operations = data[1 + chunkCount];
-  const std::string_view stream(reinterpret_cast<const char*>(data) + chunkCount + 2, size - chunkCount - 2);
+  const std::string_view stream(reinterpret_cast<const char*>(data) + chunkCount + 2,
+                                size - chunkCount - 2);
 
   InOutRes = 0;
   TextRec t;

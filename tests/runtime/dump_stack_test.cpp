@@ -25,11 +25,13 @@ void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.Line; }
 class BackTraceLine : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(BackTraceLine, IsEightUpperCaseDigitsOfTheLow32Bits) {
-  EXPECT_EQ(SysBackTraceStr(reinterpret_cast<CodePointer>(GetParam().Address)).View(), GetParam().Line);
+  EXPECT_EQ(SysBackTraceStr(reinterpret_cast<CodePointer>(GetParam().Address)).View(),
+            GetParam().Line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, BackTraceLine,
-                         testing::Values(AddressCase{0, "  $00000000"}, AddressCase{0x401A2F, "  $00401A2F"},
+                         testing::Values(AddressCase{0, "  $00000000"},
+                                         AddressCase{0x401A2F, "  $00401A2F"},
                                          AddressCase{0xFEDCBA98, "  $FEDCBA98"},
                                          AddressCase{0x123456789ABCDEF0, "  $9ABCDEF0"}));
 
@@ -41,7 +43,8 @@ struct Frame {
 };
 
 FramePointer FrameOf(Frame* record) {
-  const auto offset = reinterpret_cast<const char*>(RecordOf(record)) - reinterpret_cast<const char*>(record);
+  const auto offset =
+      reinterpret_cast<const char*>(RecordOf(record)) - reinterpret_cast<const char*>(record);
   return reinterpret_cast<char*>(record) - offset;
 }
 
@@ -62,9 +65,7 @@ class DumpStack : public testing::Test {
     device_ = open("/dev/null", O_WRONLY);
     ASSERT_GE(device_, 0);
   }
-  void TearDown() override {
-    close(pipe_[0]), close(pipe_[1]), close(device_);
-  }
+  void TearDown() override { close(pipe_[0]), close(pipe_[1]), close(device_); }
 
   // Walks from frames[0] and returns the lines written.
   std::vector<std::string> Dump(FramePointer start, bool toDevice) {
@@ -91,7 +92,8 @@ class DumpStack : public testing::Test {
   // A climbing chain of count frames with return addresses 1, 2, 3...; the last has a null link.
   static std::vector<Frame> Chain(std::size_t count) {
     std::vector<Frame> frames(count);
-    for (std::size_t i = 0; i < count; ++i) frames[i] = {i + 1 < count ? FrameOf(&frames[i + 1]) : nullptr, i + 1};
+    for (std::size_t i = 0; i < count; ++i)
+      frames[i] = {i + 1 < count ? FrameOf(&frames[i + 1]) : nullptr, i + 1};
     return frames;
   }
 
@@ -101,7 +103,8 @@ class DumpStack : public testing::Test {
 
 TEST_F(DumpStack, WritesOneLinePerFrameUpToTheNullLink) {
   auto frames = Chain(3);
-  EXPECT_EQ(Dump(FrameOf(frames.data()), false), (std::vector<std::string>{"  $00000001", "  $00000002", "  $00000003"}));
+  EXPECT_EQ(Dump(FrameOf(frames.data()), false),
+            (std::vector<std::string>{"  $00000001", "  $00000002", "  $00000003"}));
 }
 
 TEST_F(DumpStack, NullFrameWritesNothing) { EXPECT_TRUE(Dump(nullptr, false).empty()); }
@@ -127,7 +130,9 @@ struct LimitCase {
   std::size_t Lines;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.Frames << (c.ToDevice ? " frames to a device" : " frames to a pipe"); }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.Frames << (c.ToDevice ? " frames to a device" : " frames to a pipe");
+}
 
 class DumpStackLimit : public DumpStack, public testing::WithParamInterface<LimitCase> {};
 
@@ -139,8 +144,9 @@ TEST_P(DumpStackLimit, StopsAfterMaxFrameDumpOnADeviceAnd256Elsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, DumpStackLimit,
-                         testing::Values(LimitCase{9, true, 9}, LimitCase{10, true, 9}, LimitCase{300, true, 9},
-                                         LimitCase{10, false, 10}, LimitCase{257, false, 257},
-                                         LimitCase{258, false, 257}, LimitCase{300, false, 257}));
+                         testing::Values(LimitCase{9, true, 9}, LimitCase{10, true, 9},
+                                         LimitCase{300, true, 9}, LimitCase{10, false, 10},
+                                         LimitCase{257, false, 257}, LimitCase{258, false, 257},
+                                         LimitCase{300, false, 257}));
 
 }  // namespace

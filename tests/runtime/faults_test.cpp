@@ -22,19 +22,21 @@ TEST_P(Fault, StopsWithItsNumberAtTheFaultingInstruction) {
   EXPECT_EQ(run.Err, "fpu flags 00 00\r\nprobe module finalised\r\n");
   if (!HaveAddr2Line()) return;
   // A fault is placed at its instruction itself, not after a call.
-  EXPECT_NE(FunctionAt(report.Address).find(c.Function), std::string::npos) << FunctionAt(report.Address);
+  EXPECT_NE(FunctionAt(report.Address).find(c.Function), std::string::npos)
+      << FunctionAt(report.Address);
 }
 
 // The extended arithmetic's faults, raised by the x87 or by the software type, and the
 // processor's access violation and illegal instruction.
-INSTANTIATE_TEST_SUITE_P(Faults, Fault,
-                         testing::Values(FaultCase{"extendedoverflow", 205, "ExtendedProductOverflow"},
-                                         FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
-                                         FaultCase{"extendeddivzero", 200, "ExtendedDivideByZero"},
-                                         FaultCase{"extendedsqrt", 207, "ExtendedSquareRootOfMinusOne"},
-                                         FaultCase{"extendedzerobyzero", 207, "ExtendedZeroByZero"},
-                                         FaultCase{"null", 216, "NullRead"},
-                                         FaultCase{"illegal", 216, "IllegalInstruction"}));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Fault,
+    testing::Values(FaultCase{"extendedoverflow", 205, "ExtendedProductOverflow"},
+                    FaultCase{"doublestore", 205, "DoubleStoreOverflow"},
+                    FaultCase{"extendeddivzero", 200, "ExtendedDivideByZero"},
+                    FaultCase{"extendedsqrt", 207, "ExtendedSquareRootOfMinusOne"},
+                    FaultCase{"extendedzerobyzero", 207, "ExtendedZeroByZero"},
+                    FaultCase{"null", 216, "NullRead"},
+                    FaultCase{"illegal", 216, "IllegalInstruction"}));
 
 TEST(Faults, AFaultInARoutineThatCallsNoneIsWalkedFromItsCaller) {
   const ProbeRun run = RunProbe("leafnull");
@@ -46,7 +48,8 @@ TEST(Faults, AFaultInARoutineThatCallsNoneIsWalkedFromItsCaller) {
   EXPECT_EQ(report.Trace[0], report.Address);
   EXPECT_EQ(report.Trace[2], ParseReport(RunProbe("io106").Out).Trace.back());
   if (!HaveAddr2Line()) return;
-  EXPECT_NE(FunctionAt(report.Address).find("LeafNullRead"), std::string::npos) << FunctionAt(report.Address);
+  EXPECT_NE(FunctionAt(report.Address).find("LeafNullRead"), std::string::npos)
+      << FunctionAt(report.Address);
   EXPECT_EQ(FunctionAt(CallPlace(report.Trace[1])), "MainBody()");
 }
 

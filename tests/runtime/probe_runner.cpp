@@ -127,8 +127,9 @@ ParsedReport ParseReport(const std::string& output) {
     if (!headerSeen) {
       const std::size_t at = line.find(" at $");
       const std::string number = line.substr(headerStart.size(), at - headerStart.size());
-      if (at == std::string::npos || number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-          number[0] == '0' || !IsHexDigits(line.substr(at + 5), 8)) {
+      if (at == std::string::npos || number.empty() ||
+          number.find_first_not_of("0123456789") != std::string::npos || number[0] == '0' ||
+          !IsHexDigits(line.substr(at + 5), 8)) {
         return report;
       }
       report.Number = static_cast<unsigned>(std::stoul(number));
@@ -156,15 +157,18 @@ bool HaveAddr2Line() { return *Addr2Line != '\0' && access(Addr2Line, X_OK) == 0
 std::string FunctionAt(const std::string& address) {
   // With inlined code at the address, -i lists the inlined functions first, each followed by
   // its source line; the last function of the list is the one whose code holds the address.
-  const std::string command = std::string("'") + Addr2Line + "' -f -i -C -e '" + ProbePath + "' 0x" + address;
+  const std::string command =
+      std::string("'") + Addr2Line + "' -f -i -C -e '" + ProbePath + "' 0x" + address;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   std::array<char, 512> line{};
   std::string function;
-  for (bool isFunction = true; std::fgets(line.data(), line.size(), pipe) != nullptr; isFunction = !isFunction) {
+  for (bool isFunction = true; std::fgets(line.data(), line.size(), pipe) != nullptr;
+       isFunction = !isFunction) {
     if (isFunction) function = line.data();
   }
   pclose(pipe);
-  while (!function.empty() && (function.back() == '\n' || function.back() == '\r')) function.pop_back();
+  while (!function.empty() && (function.back() == '\n' || function.back() == '\r'))
+    function.pop_back();
   return function == "??" ? std::string() : function;
 }

@@ -28,14 +28,15 @@ TEST_P(PendingIoResult, StopsAtTheNextCheckWithTwoAddressLines) {
   ASSERT_TRUE(report.WellFormed) << run.Out;
   ASSERT_EQ(report.Trace.size(), 2u) << run.Out;
   // The whole output is the report, every line ended by CR LF, the empty line last.
-  EXPECT_EQ(run.Out, "Runtime error " + std::to_string(c.Number) + " at $" + report.Address + "\r\n  $" +
-                         report.Address + "\r\n  $" + report.Trace[1] + "\r\n\r\n");
+  EXPECT_EQ(run.Out, "Runtime error " + std::to_string(c.Number) + " at $" + report.Address +
+                         "\r\n  $" + report.Address + "\r\n  $" + report.Trace[1] + "\r\n\r\n");
   // Modules are finalised; nothing after the check runs.
   EXPECT_EQ(run.Err, "probe module finalised\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, PendingIoResult,
-                         testing::Values(PendingCase{"io106", 106, 106}, PendingCase{"io1000", 1000, 232}));
+                         testing::Values(PendingCase{"io106", 106, 106},
+                                         PendingCase{"io1000", 1000, 232}));
 
 TEST(Report, AddressesAreTheProgramsOwn) {
   if (!HaveAddr2Line()) GTEST_SKIP() << "addr2line is not available";

@@ -30,10 +30,25 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-enum class Operation { Add, Subtract, Multiply, Divide, Root, Negate, Less, Equal, ToDouble, ToInteger, FromDouble, FromInteger };
+enum class Operation {
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Root,
+  Negate,
+  Less,
+  Equal,
+  ToDouble,
+  ToInteger,
+  FromDouble,
+  FromInteger
+};
 
 const char* NameOf(Operation op) {
-  static const char* const names[] = {"+", "-", "*", "/", "sqrt", "neg", "<", "==", "to double", "to int64", "from double", "from int64"};
+  static const char* const names[] = {
+      "+", "-",  "*",         "/",        "sqrt",        "neg",
+      "<", "==", "to double", "to int64", "from double", "from int64"};
   return names[static_cast<int>(op)];
 }
 
@@ -74,7 +89,10 @@ Outcome OnX87(Operation op, const ExtendedBits& ab, const ExtendedBits& bb) {
       word = flag;
       break;
     case Operation::Equal:
-      asm volatile("fucomi %2, %1\n\tsetnp %%cl\n\tsete %0\n\tandb %%cl, %0" : "=q"(flag) : "t"(a), "u"(b) : "cc", "cl");
+      asm volatile("fucomi %2, %1\n\tsetnp %%cl\n\tsete %0\n\tandb %%cl, %0"
+                   : "=q"(flag)
+                   : "t"(a), "u"(b)
+                   : "cc", "cl");
       word = flag;
       break;
     case Operation::ToDouble: {
@@ -102,7 +120,8 @@ Outcome OnX87(Operation op, const ExtendedBits& ab, const ExtendedBits& bb) {
   }
   asm volatile("fnstsw %0" : "=m"(status));
   Outcome o = X87Outcome(r, status);
-  if (op == Operation::Less || op == Operation::Equal || op == Operation::ToDouble || op == Operation::ToInteger) {
+  if (op == Operation::Less || op == Operation::Equal || op == Operation::ToDouble ||
+      op == Operation::ToInteger) {
     o.significand = word;
     o.signExponent = 0;
   }
@@ -140,21 +159,23 @@ Outcome InSoftware(Operation op, const ExtendedBits& ab, const ExtendedBits& bb)
     case Operation::ToDouble: return Word(SoftExtended::ToDouble(a));
     case Operation::ToInteger: return Word(SoftExtended::ToInteger(a));
     case Operation::FromDouble: return Value(SoftExtended::FromDouble(ab.Significand));
-    case Operation::FromInteger: return Value({SoftExtended(static_cast<std::int64_t>(ab.Significand)), 0});
+    case Operation::FromInteger:
+      return Value({SoftExtended(static_cast<std::int64_t>(ab.Significand)), 0});
   }
   return {};
 }
 
 std::string Describe(const ExtendedBits& x) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04x:%016llx", x.SignExponent, static_cast<unsigned long long>(x.Significand));
+  std::snprintf(text, sizeof text, "%04x:%016llx", x.SignExponent,
+                static_cast<unsigned long long>(x.Significand));
   return text;
 }
 
 std::string Describe(const Outcome& o) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04x:%016llx flags %x", o.signExponent, static_cast<unsigned long long>(o.significand),
-                o.exceptions);
+  std::snprintf(text, sizeof text, "%04x:%016llx flags %x", o.signExponent,
+                static_cast<unsigned long long>(o.significand), o.exceptions);
   return text;
 }
 
@@ -167,13 +188,15 @@ class CrossCheck {
   ~CrossCheck() { asm volatile("fnclex\n\tfldcw %0" : : "m"(saved_)); }
 
   // Returns false, with a message, at the first difference.
-  ::testing::AssertionResult Check(Operation op, const ExtendedBits& a, const ExtendedBits& b = {}) {
+  ::testing::AssertionResult Check(Operation op, const ExtendedBits& a,
+                                   const ExtendedBits& b = {}) {
     ++count_;
     const Outcome hardware = OnX87(op, a, b);
     const Outcome software = InSoftware(op, a, b);
     if (hardware == software) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Describe(a) << " " << NameOf(op) << " " << Describe(b) << ": x87 "
-                                         << Describe(hardware) << ", software " << Describe(software);
+    return ::testing::AssertionFailure()
+           << Describe(a) << " " << NameOf(op) << " " << Describe(b) << ": x87 "
+           << Describe(hardware) << ", software " << Describe(software);
   }
 
   std::uint64_t Count() const { return count_; }
@@ -183,9 +206,10 @@ class CrossCheck {
   std::uint64_t count_ = 0;
 };
 
-constexpr Operation Binary[] = {Operation::Add, Operation::Subtract, Operation::Multiply, Operation::Divide,
-                                Operation::Less, Operation::Equal};
-constexpr Operation Unary[] = {Operation::Root, Operation::Negate, Operation::ToDouble, Operation::ToInteger};
+constexpr Operation Binary[] = {Operation::Add,    Operation::Subtract, Operation::Multiply,
+                                Operation::Divide, Operation::Less,     Operation::Equal};
+constexpr Operation Unary[] = {Operation::Root, Operation::Negate, Operation::ToDouble,
+                               Operation::ToInteger};
 
 ExtendedBits Bits(std::uint64_t significand, unsigned signExponent) {
   return {significand, static_cast<std::uint16_t>(signExponent)};
@@ -219,23 +243,61 @@ ExtendedBits FromDoubleBits(std::uint64_t d) {
 // their low bits, infinities, NaNs and the invalid encodings; each with its neighbours.
 std::vector<ExtendedBits> EdgeValues() {
   std::vector<ExtendedBits> centres = {
-      Bits(0, 0), Bits(1, 0), Bits(2, 0), Bits(3, 0), Bits(0x4000000000000000, 0), Bits(0x7FFFFFFFFFFFFFFF, 0),
-      Bits(0x0000000080000001, 0), Bits(0x8000000000000000, 0), Bits(0xFFFFFFFFFFFFFFFF, 0), Bits(0xC000000000000001, 0),
-      Bits(0x8000000000000000, 1), Bits(0xFFFFFFFFFFFFFFFF, 1), Bits(0x8000000000000000, 2), Bits(0xFFFFFFFFFFFFFFFF, 0x7FFE),
-      Bits(0x8000000000000000, 0x7FFE), Bits(0x8000000000000000, 0x7FFF), Bits(0xC000000000000000, 0x7FFF),
-      Bits(0xC000000000000001, 0x7FFF), Bits(0xFFFFFFFFFFFFFFFF, 0x7FFF), Bits(0x8000000000000001, 0x7FFF),
-      Bits(0xA000000000000000, 0x7FFF), Bits(0xBFFFFFFFFFFFFFFF, 0x7FFF), Bits(0, 0x7FFF), Bits(0x4000000000000000, 0x7FFF),
-      Bits(0x0000000000000001, 0x7FFF), Bits(0, 1), Bits(0, 0x3FFF), Bits(0x4000000000000000, 0x3FFF),
-      Bits(0x7FFFFFFFFFFFFFFF, 0x4000), Bits(1, 0x7FFE), Bits(0xCCCCCCCCCCCCCCCD, 0x3FFB), Bits(0xAAAAAAAAAAAAAAAB, 0x3FFD),
-      Bits(0x8000000000000001, 0x3FFF), Bits(0xC000000000000000, 0x4000), Bits(0xFFFFFFFFFFFFF800, 0x43FE),
-      Bits(0xFFFFFFFFFFFFFC00, 0x43FE), Bits(0x8000000000000000, 0x43FF), Bits(0x8000000000000000, 0x3C01),
-      Bits(0x8000000000000000, 0x3C00), Bits(0x8000000000000000, 0x3BCD), Bits(0x8000000000000000, 0x3BCC),
-      Bits(0xC000000000000000, 0x3BCC), Bits(0x8000000000000400, 0x3FFF), Bits(0x8000000000000C00, 0x3FFF),
-      Bits(0x8000000000000002, 0x3FFF), Bits(0x8000000000000003, 0x3FFF), Bits(0xFFFFFFFFFFFFFFFF, 0x3FFE),
-      Bits(0x8000000000000000, 0x403E), Bits(0xFFFFFFFFFFFFFFFF, 0x403D), Bits(0x8000000000000000, 0x403D),
-      Bits(0x8000000000000000, 0x3FBF), Bits(0x8000000000000000, 0x3FC0),
+      Bits(0, 0),
+      Bits(1, 0),
+      Bits(2, 0),
+      Bits(3, 0),
+      Bits(0x4000000000000000, 0),
+      Bits(0x7FFFFFFFFFFFFFFF, 0),
+      Bits(0x0000000080000001, 0),
+      Bits(0x8000000000000000, 0),
+      Bits(0xFFFFFFFFFFFFFFFF, 0),
+      Bits(0xC000000000000001, 0),
+      Bits(0x8000000000000000, 1),
+      Bits(0xFFFFFFFFFFFFFFFF, 1),
+      Bits(0x8000000000000000, 2),
+      Bits(0xFFFFFFFFFFFFFFFF, 0x7FFE),
+      Bits(0x8000000000000000, 0x7FFE),
+      Bits(0x8000000000000000, 0x7FFF),
+      Bits(0xC000000000000000, 0x7FFF),
+      Bits(0xC000000000000001, 0x7FFF),
+      Bits(0xFFFFFFFFFFFFFFFF, 0x7FFF),
+      Bits(0x8000000000000001, 0x7FFF),
+      Bits(0xA000000000000000, 0x7FFF),
+      Bits(0xBFFFFFFFFFFFFFFF, 0x7FFF),
+      Bits(0, 0x7FFF),
+      Bits(0x4000000000000000, 0x7FFF),
+      Bits(0x0000000000000001, 0x7FFF),
+      Bits(0, 1),
+      Bits(0, 0x3FFF),
+      Bits(0x4000000000000000, 0x3FFF),
+      Bits(0x7FFFFFFFFFFFFFFF, 0x4000),
+      Bits(1, 0x7FFE),
+      Bits(0xCCCCCCCCCCCCCCCD, 0x3FFB),
+      Bits(0xAAAAAAAAAAAAAAAB, 0x3FFD),
+      Bits(0x8000000000000001, 0x3FFF),
+      Bits(0xC000000000000000, 0x4000),
+      Bits(0xFFFFFFFFFFFFF800, 0x43FE),
+      Bits(0xFFFFFFFFFFFFFC00, 0x43FE),
+      Bits(0x8000000000000000, 0x43FF),
+      Bits(0x8000000000000000, 0x3C01),
+      Bits(0x8000000000000000, 0x3C00),
+      Bits(0x8000000000000000, 0x3BCD),
+      Bits(0x8000000000000000, 0x3BCC),
+      Bits(0xC000000000000000, 0x3BCC),
+      Bits(0x8000000000000400, 0x3FFF),
+      Bits(0x8000000000000C00, 0x3FFF),
+      Bits(0x8000000000000002, 0x3FFF),
+      Bits(0x8000000000000003, 0x3FFF),
+      Bits(0xFFFFFFFFFFFFFFFF, 0x3FFE),
+      Bits(0x8000000000000000, 0x403E),
+      Bits(0xFFFFFFFFFFFFFFFF, 0x403D),
+      Bits(0x8000000000000000, 0x403D),
+      Bits(0x8000000000000000, 0x3FBF),
+      Bits(0x8000000000000000, 0x3FC0),
   };
-  for (const unsigned e : {0x3FFFu, 0x3FFEu, 0x4000u, 0x2000u, 0x0040u, 0x003Fu, 0x7F00u, 0x4040u, 0x3F80u}) {
+  for (const unsigned e :
+       {0x3FFFu, 0x3FFEu, 0x4000u, 0x2000u, 0x0040u, 0x003Fu, 0x7F00u, 0x4040u, 0x3F80u}) {
     centres.push_back(Bits(0x8000000000000000, e));
   }
   // Powers of ten, from the x87's products: exact up to 10^27, rounded beyond.
@@ -247,14 +309,16 @@ std::vector<ExtendedBits> EdgeValues() {
     if (k % 3 == 0 || k < 6 || k == 27 || k == 28) centres.push_back(b);
     ten *= 10;
   }
-  for (const std::uint64_t d : {0x7FEFFFFFFFFFFFFFull, 0x0010000000000000ull, 0x0000000000000001ull, 0x000FFFFFFFFFFFFFull,
-                                0x3FF0000000000001ull, 0x3FB999999999999Aull, 0x0008000000000000ull}) {
+  for (const std::uint64_t d :
+       {0x7FEFFFFFFFFFFFFFull, 0x0010000000000000ull, 0x0000000000000001ull, 0x000FFFFFFFFFFFFFull,
+        0x3FF0000000000001ull, 0x3FB999999999999Aull, 0x0008000000000000ull}) {
     centres.push_back(FromDoubleBits(d));
   }
   std::vector<ExtendedBits> values;
   for (const ExtendedBits& c : centres) {
     for (const bool negative : {false, true}) {
-      const ExtendedBits x{c.Significand, static_cast<std::uint16_t>(c.SignExponent | (negative ? 0x8000 : 0))};
+      const ExtendedBits x{c.Significand,
+                           static_cast<std::uint16_t>(c.SignExponent | (negative ? 0x8000 : 0))};
       values.push_back(x);
       values.push_back(Above(x));
       values.push_back(Below(x));
@@ -272,24 +336,38 @@ TEST(SoftExtendedCrossCheck, EveryPairOfEdgeValues) {
       for (const Operation op : Binary) ASSERT_TRUE(check.Check(op, a, b));
     }
   }
-  std::printf("%llu operations on %zu edge values\n", static_cast<unsigned long long>(check.Count()), values.size());
+  std::printf("%llu operations on %zu edge values\n",
+              static_cast<unsigned long long>(check.Count()), values.size());
 }
 
 // The doubles of every kind, and the integers around the powers of two.
 TEST(SoftExtendedCrossCheck, EdgeDoublesAndIntegers) {
   CrossCheck check;
-  const std::uint64_t doubles[] = {0, 1, 2, 0x000FFFFFFFFFFFFF, 0x0008000000000000, 0x0010000000000000, 0x3FF0000000000000,
-                                   0x7FEFFFFFFFFFFFFF, 0x7FF0000000000000, 0x7FF8000000000000, 0x7FF0000000000001,
-                                   0x7FF7FFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF, 0x3FB999999999999A};
+  const std::uint64_t doubles[] = {0,
+                                   1,
+                                   2,
+                                   0x000FFFFFFFFFFFFF,
+                                   0x0008000000000000,
+                                   0x0010000000000000,
+                                   0x3FF0000000000000,
+                                   0x7FEFFFFFFFFFFFFF,
+                                   0x7FF0000000000000,
+                                   0x7FF8000000000000,
+                                   0x7FF0000000000001,
+                                   0x7FF7FFFFFFFFFFFF,
+                                   0x7FFFFFFFFFFFFFFF,
+                                   0x3FB999999999999A};
   for (const std::uint64_t d : doubles) {
-    for (const std::uint64_t sign : {0ull, 0x8000000000000000ull}) ASSERT_TRUE(check.Check(Operation::FromDouble, {d | sign, 0}));
+    for (const std::uint64_t sign : {0ull, 0x8000000000000000ull})
+      ASSERT_TRUE(check.Check(Operation::FromDouble, {d | sign, 0}));
   }
   // The integers as their 64-bit two's complement patterns: 2^63 - 1 and -2^63 without an
   // overflow in the test itself.
   for (int k = 0; k < 64; ++k) {
     const std::uint64_t power = std::uint64_t{1} << k;
     for (const std::uint64_t n : {power, power - 1, power + 1}) {
-      for (const std::uint64_t m : {n, 0 - n}) ASSERT_TRUE(check.Check(Operation::FromInteger, {m, 0}));
+      for (const std::uint64_t m : {n, 0 - n})
+        ASSERT_TRUE(check.Check(Operation::FromInteger, {m, 0}));
     }
   }
 }
@@ -305,12 +383,20 @@ class RandomOperands {
     const std::uint64_t m = random_();
     switch (random_() % 8) {
       case 0: return Bits(m, static_cast<unsigned>(random_()));
-      case 1: return Bits(m >> (random_() % 64), static_cast<unsigned>(random_() % 3) | Sign());  // denormals
-      case 2: return Bits(m | 0x8000000000000000, (0x3FFF + static_cast<unsigned>(random_() % 129) - 64) | Sign());
+      case 1:
+        return Bits(m >> (random_() % 64),
+                    static_cast<unsigned>(random_() % 3) | Sign());  // denormals
+      case 2:
+        return Bits(m | 0x8000000000000000,
+                    (0x3FFF + static_cast<unsigned>(random_() % 129) - 64) | Sign());
       case 3: return Bits(Sparse(), (0x3FFF + static_cast<unsigned>(random_() % 9) - 4) | Sign());
-      case 4: return Bits(m | 0x8000000000000000, static_cast<unsigned>(random_() % 0x7FFF) | Sign());
-      case 5: return Bits(m | 0x8000000000000000, (static_cast<unsigned>(random_() % 200)) | Sign());
-      case 6: return Bits(m | 0x8000000000000000, (0x7FFE - static_cast<unsigned>(random_() % 200)) | Sign());
+      case 4:
+        return Bits(m | 0x8000000000000000, static_cast<unsigned>(random_() % 0x7FFF) | Sign());
+      case 5:
+        return Bits(m | 0x8000000000000000, (static_cast<unsigned>(random_() % 200)) | Sign());
+      case 6:
+        return Bits(m | 0x8000000000000000,
+                    (0x7FFE - static_cast<unsigned>(random_() % 200)) | Sign());
       default: return FromDoubleBits(m);
     }
   }
@@ -321,7 +407,8 @@ class RandomOperands {
     ExtendedBits b = Any();
     if (random_() % 2 == 0) {
       const int delta = static_cast<int>(random_() % 140) - 70;
-      b.SignExponent = static_cast<std::uint16_t>((((a.SignExponent & 0x7FFF) + delta) & 0x7FFF) | Sign());
+      b.SignExponent =
+          static_cast<std::uint16_t>((((a.SignExponent & 0x7FFF) + delta) & 0x7FFF) | Sign());
       b.Significand |= 0x8000000000000000;
       if (random_() % 4 == 0) b.Significand = a.Significand ^ (random_() & 0xFF);
     }
@@ -336,7 +423,8 @@ class RandomOperands {
   // The integer bit and a few others.
   std::uint64_t Sparse() {
     std::uint64_t m = 0x8000000000000000;
-    for (int i = static_cast<int>(random_() % 4); i >= 0; --i) m |= std::uint64_t{1} << (random_() % 64);
+    for (int i = static_cast<int>(random_() % 4); i >= 0; --i)
+      m |= std::uint64_t{1} << (random_() % 64);
     return m;
   }
 
@@ -358,9 +446,11 @@ TEST(SoftExtendedCrossCheck, RandomOperands) {
     for (const Operation op : Binary) ASSERT_TRUE(check.Check(op, a, b));
     for (const Operation op : Unary) ASSERT_TRUE(check.Check(op, a));
     ASSERT_TRUE(check.Check(Operation::FromDouble, {operands.Word(), 0}));
-    ASSERT_TRUE(check.Check(Operation::FromInteger, {operands.Word() >> (operands.Word() % 64), 0}));
+    ASSERT_TRUE(
+        check.Check(Operation::FromInteger, {operands.Word() >> (operands.Word() % 64), 0}));
   }
-  std::printf("%llu random operations, 0 differences\n", static_cast<unsigned long long>(check.Count()));
+  std::printf("%llu random operations, 0 differences\n",
+              static_cast<unsigned long long>(check.Count()));
 }
 
 }  // namespace

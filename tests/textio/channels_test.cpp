@@ -27,7 +27,8 @@ class ChannelTest : public ::testing::Test {
     fds_[1] = -1;
     std::string out;
     char buf[512];
-    for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fds_[0], buf, sizeof buf)) > 0;)
+      out.append(buf, static_cast<std::size_t>(n));
     return out;
   }
   void Put(TextRec& t, const std::string& s) {
@@ -61,7 +62,8 @@ TEST_F(ChannelTest, LineBreakStyleSelectsTheLineEnd) {
     DefaultTextLineBreakStyle = c.style;
     TextRec t;
     Assign(t, ShortString());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.LineEnd.Chars), t.LineEnd.Length), c.lineEnd)
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.LineEnd.Chars), t.LineEnd.Length),
+              c.lineEnd)
         << "style " << c.style;
   }
   DefaultTextLineBreakStyle = 1;
@@ -222,8 +224,17 @@ TEST_F(ChannelTest, OperatingSystemErrorsMapToResults) {
   struct Case {
     int error;
     int result;
-  } cases[] = {{2, 2}, {18, 18}, {19, 150}, {20, 151}, {31, 162}, {32, 5},
-               {145, 5}, {183, 5}, {33, 33}, {1000, 1000}, {70000, 70000 & 0xFFFF}};
+  } cases[] = {{2, 2},
+               {18, 18},
+               {19, 150},
+               {20, 151},
+               {31, 162},
+               {32, 5},
+               {145, 5},
+               {183, 5},
+               {33, 33},
+               {1000, 1000},
+               {70000, 70000 & 0xFFFF}};
   for (const auto& c : cases) {
     Errno = c.error;
     Errno2InOutRes();

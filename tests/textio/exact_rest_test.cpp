@@ -55,13 +55,28 @@ Extended RandomRest(std::mt19937_64& random) {
 }
 
 const Extended SpecialRests[] = {
-    0.0L, 0.5L, 1.0L, 1.0L / 3.0L, 0.1L, 0x1p-63L, 0x1p-64L, 1.0L - 0x1p-64L, 0.999999999999999999L,
-    2.2204460492999999999e-16L, 1.0842021725e-19L, 1.1920928955e-7L, std::numeric_limits<Extended>::min(),
-    0.75L + 0x1p-62L, 1.0L + 0x1p-63L, 1.5L, 1.9999999999999999999L,
+    0.0L,
+    0.5L,
+    1.0L,
+    1.0L / 3.0L,
+    0.1L,
+    0x1p-63L,
+    0x1p-64L,
+    1.0L - 0x1p-64L,
+    0.999999999999999999L,
+    2.2204460492999999999e-16L,
+    1.0842021725e-19L,
+    1.1920928955e-7L,
+    std::numeric_limits<Extended>::min(),
+    0.75L + 0x1p-62L,
+    1.0L + 0x1p-63L,
+    1.5L,
+    1.9999999999999999999L,
 };
 
 TEST(ExactRestTest, SpecialRestsGiveTheDigitsOfTheExtendedOperations) {
-  for (const Extended r : SpecialRests) EXPECT_EQ(StepDigits(r, Steps), X87Digits(r, Steps)) << Describe(r);
+  for (const Extended r : SpecialRests)
+    EXPECT_EQ(StepDigits(r, Steps), X87Digits(r, Steps)) << Describe(r);
 }
 
 TEST(ExactRestTest, RandomRestsGiveTheDigitsOfTheExtendedOperations) {
@@ -75,12 +90,14 @@ TEST(ExactRestTest, RandomRestsGiveTheDigitsOfTheExtendedOperations) {
 TEST(ExactRestTest, MultiplyOutGivesTheDigitsOfTheExtendedOperations) {
   std::mt19937_64 random(6);
   for (const Extended r : SpecialRests) {
-    for (int count = 1; count <= 23; ++count) EXPECT_EQ(MultipliedOutDigits(r, count), X87Digits(r, count)) << Describe(r);
+    for (int count = 1; count <= 23; ++count)
+      EXPECT_EQ(MultipliedOutDigits(r, count), X87Digits(r, count)) << Describe(r);
   }
   for (int i = 0; i < 1000000; ++i) {
     const Extended r = RandomRest(random);
     const int count = 1 + static_cast<int>(random() % 23);
-    ASSERT_EQ(MultipliedOutDigits(r, count), X87Digits(r, count)) << Describe(r) << ", " << count << " digits";
+    ASSERT_EQ(MultipliedOutDigits(r, count), X87Digits(r, count))
+        << Describe(r) << ", " << count << " digits";
   }
 }
 

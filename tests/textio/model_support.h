@@ -15,7 +15,8 @@ inline NormalExtended ModelOf(Extended x) { return NormalOf(BitsOf(x)); }
 
 inline std::string Describe(const NormalExtended& u) {
   char text[48];
-  std::snprintf(text, sizeof text, "%016llx e%d", static_cast<unsigned long long>(u.significand), u.exponent);
+  std::snprintf(text, sizeof text, "%016llx e%d", static_cast<unsigned long long>(u.significand),
+                u.exponent);
   return text;
 }
 

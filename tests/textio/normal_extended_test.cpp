@@ -27,7 +27,8 @@ std::uint64_t NearHalf(std::uint64_t significand, int d, int shape) {
   if (d < 1 || d > 63) return significand;
   const std::uint64_t half = std::uint64_t{1} << (d - 1);
   const std::uint64_t low = shape == 0 ? half : shape == 1 ? half - 1 : half + 1;
-  return (significand & ~((std::uint64_t{1} << d) - 1)) | (low & ((std::uint64_t{1} << d) - 1)) | 0x8000000000000000;
+  return (significand & ~((std::uint64_t{1} << d) - 1)) | (low & ((std::uint64_t{1} << d) - 1)) |
+         0x8000000000000000;
 }
 
 TEST(NormalExtendedTest, SumOfIsTheExtendedAddition) {
@@ -38,8 +39,10 @@ TEST(NormalExtendedTest, SumOfIsTheExtendedAddition) {
     std::uint64_t bSignificand = RandomSignificand(random);
     if (i % 2 == 1) bSignificand = NearHalf(bSignificand, d, static_cast<int>(random() % 3));
     const NormalExtended b{bSignificand, a.exponent - d};
-    ASSERT_EQ((SumOf(a, b)), ModelOf(X87Sum(ExtendedOf(a), ExtendedOf(b)))) << Describe(a) << " + " << Describe(b);
-    ASSERT_EQ((SumOf(b, a)), ModelOf(X87Sum(ExtendedOf(a), ExtendedOf(b)))) << Describe(b) << " + " << Describe(a);
+    ASSERT_EQ((SumOf(a, b)), ModelOf(X87Sum(ExtendedOf(a), ExtendedOf(b))))
+        << Describe(a) << " + " << Describe(b);
+    ASSERT_EQ((SumOf(b, a)), ModelOf(X87Sum(ExtendedOf(a), ExtendedOf(b))))
+        << Describe(b) << " + " << Describe(a);
   }
 }
 
@@ -50,7 +53,8 @@ TEST(NormalExtendedTest, SumOfCarriesIntoTheNextBinade) {
     const int d = static_cast<int>(random() % 4);
     const NormalExtended a{~(random() % 64), 16383};
     const NormalExtended b{0xFFFFFFFFFFFFFFFF - random() % 1024, 16383 - d};
-    ASSERT_EQ((SumOf(a, b)), ModelOf(X87Sum(ExtendedOf(a), ExtendedOf(b)))) << Describe(a) << " + " << Describe(b);
+    ASSERT_EQ((SumOf(a, b)), ModelOf(X87Sum(ExtendedOf(a), ExtendedOf(b))))
+        << Describe(a) << " + " << Describe(b);
   }
   const NormalExtended largest{0xFFFFFFFFFFFFFFFF, 16383};
   const NormalExtended halfUnit{0x8000000000000000, 16383 - 64};
@@ -67,16 +71,18 @@ TEST(NormalExtendedTest, SumWithZeroIsTheOtherValue) {
 TEST(NormalExtendedTest, FractionAndWholePartAreTheExtendedOnes) {
   std::mt19937_64 random(33);
   for (int i = 0; i < 2000000; ++i) {
-    const NormalExtended u{RandomSignificand(random), 16383 - 70 + static_cast<int>(random() % 140)};
+    const NormalExtended u{RandomSignificand(random),
+                           16383 - 70 + static_cast<int>(random() % 140)};
     const Extended x = ExtendedOf(u);
     const Extended whole = Truncated(x);
     ASSERT_EQ((FractionOf(u)), ModelOf(x - whole)) << Describe(u);
     if (x < 0x1p64L) {
-      ASSERT_EQ(WholePart(u), static_cast<std::uint64_t>(static_cast<long double>(whole))) << Describe(u);
+      ASSERT_EQ(WholePart(u), static_cast<std::uint64_t>(static_cast<long double>(whole)))
+          << Describe(u);
     }
   }
   EXPECT_EQ((FractionOf({0x8000000000000000, 16383})), ZeroExtended);  // 1
-  EXPECT_EQ(WholePart({0xFFFFFFFFFFFFFFFF, 16382}), 0u);                                 // just below 1
+  EXPECT_EQ(WholePart({0xFFFFFFFFFFFFFFFF, 16382}), 0u);               // just below 1
 }
 
 TEST(NormalExtendedTest, NormalisedKeepsTheValue) {
@@ -85,7 +91,8 @@ TEST(NormalExtendedTest, NormalisedKeepsTheValue) {
     const std::uint64_t significand = random() >> (random() % 64);
     const int exponent = 16000 + static_cast<int>(random() % 100);
     const NormalExtended u = Normalised(significand, exponent);
-    ASSERT_EQ(ExtendedOf(u), Extended(std::ldexp(static_cast<long double>(significand), exponent - 16383 - 63)));
+    ASSERT_EQ(ExtendedOf(u),
+              Extended(std::ldexp(static_cast<long double>(significand), exponent - 16383 - 63)));
     if (significand != 0) {
       ASSERT_NE(u.significand >> 63, 0u);
     }
@@ -96,7 +103,9 @@ TEST(NormalExtendedTest, NormalisedKeepsTheValue) {
 TEST(NormalExtendedTest, ComparisonsAreTheExtendedOnes) {
   std::mt19937_64 random(35);
   for (int i = 0; i < 2000000; ++i) {
-    const NormalExtended a = i % 100 == 0 ? ZeroExtended : NormalExtended{RandomSignificand(random), 16380 + static_cast<int>(random() % 4)};
+    const NormalExtended a = i % 100 == 0 ? ZeroExtended
+                                          : NormalExtended{RandomSignificand(random),
+                                                           16380 + static_cast<int>(random() % 4)};
     NormalExtended b{RandomSignificand(random), 16380 + static_cast<int>(random() % 4)};
     if (i % 3 == 0) b.significand = a.significand + random() % 3 - 1;
     if ((b.significand >> 63) == 0) continue;
@@ -106,7 +115,8 @@ TEST(NormalExtendedTest, ComparisonsAreTheExtendedOnes) {
 }
 
 TEST(NormalExtendedTest, RegionOfCountsTheThresholdsReached) {
-  constexpr std::array<std::uint64_t, 3> thresholds{0x8000000000000001, 0xA000000000000000, 0xFFFFFFFFFFFFFFFF};
+  constexpr std::array<std::uint64_t, 3> thresholds{0x8000000000000001, 0xA000000000000000,
+                                                    0xFFFFFFFFFFFFFFFF};
   std::mt19937_64 random(36);
   for (int i = 0; i < 1000000; ++i) {
     std::uint64_t m = RandomSignificand(random);

@@ -20,7 +20,8 @@ using namespace std::string_literals;
 // BufEnd changes the numbers it reads.
 class ChunkDevice {
  public:
-  ChunkDevice(std::string bytes, std::vector<int> chunks) : bytes_(std::move(bytes)), chunks_(std::move(chunks)) {}
+  ChunkDevice(std::string bytes, std::vector<int> chunks)
+      : bytes_(std::move(bytes)), chunks_(std::move(chunks)) {}
 
   void Bind(TextRec& t) {
     Assign(t, ShortString());
@@ -185,8 +186,16 @@ TEST_P(ReadChannelTest, CtrlZMarksTheEndOfInputAndIsNeverConsumed) {
     std::uint16_t result;
     std::string unread;
   } cases[] = {
-      {"\x1A" "5", 0, 106, "\x1A" "5"},
-      {"  \x1A" "5", 0, 106, "\x1A" "5"},
+      {"\x1A"
+       "5",
+       0, 106,
+       "\x1A"
+       "5"},
+      {"  \x1A"
+       "5",
+       0, 106,
+       "\x1A"
+       "5"},
       {"12\x1A", 12, 0, "\x1A"},
   };
   for (const auto& c : cases) {
@@ -222,8 +231,8 @@ TEST_P(ReadChannelTest, ReadLineEndConsumesThroughTheLineEnd) {
     std::string input;
     std::string unread;
   } cases[] = {
-      {"abc\rdef\n", "def\n"}, {"\n", ""},         {"\nx", "x"},       {"ab\r\nxy", "xy"},
-      {"\r\r\n", "\r\n"},      {"ab\rxy", "xy"},   {"\n\r\n", "\r\n"}, {"1 2\r\n3\r\n", "3\r\n"},
+      {"abc\rdef\n", "def\n"}, {"\n", ""},       {"\nx", "x"},       {"ab\r\nxy", "xy"},
+      {"\r\r\n", "\r\n"},      {"ab\rxy", "xy"}, {"\n\r\n", "\r\n"}, {"1 2\r\n3\r\n", "3\r\n"},
   };
   for (const auto& c : cases) {
     auto& device = Open(c.input);

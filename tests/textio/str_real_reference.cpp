@@ -87,7 +87,8 @@ Extended FracPart(Extended v) { return v - IntPart(v); }
 // "integer indefinite", the lowest 64-bit value. Below 2^53 (every digit) it goes through a
 // double, exactly, which spares the x87 the change of rounding mode of a truncating store.
 std::int64_t WholeToInt64(Extended whole) {
-  if (whole > -0x1p53L && whole < 0x1p53L) return static_cast<std::int64_t>(static_cast<double>(whole));
+  if (whole > -0x1p53L && whole < 0x1p53L)
+    return static_cast<std::int64_t>(static_cast<double>(whole));
   if (whole >= -0x1p63L && whole < 0x1p63L) return static_cast<std::int64_t>(whole);
   return INT64_MIN;
 }
@@ -229,7 +230,8 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
   } else {
     const int wanted = E + 1 + f;
     const int have = static_cast<int>(digits.size());
-    if (have < wanted) digits.append(static_cast<std::size_t>(std::min(wanted - have, ZeroSupply)), '0');
+    if (have < wanted)
+      digits.append(static_cast<std::size_t>(std::min(wanted - have, ZeroSupply)), '0');
     whole = digits.substr(0, static_cast<std::size_t>(E + 1));
     decimals = digits.substr(static_cast<std::size_t>(E + 1));
   }
@@ -247,8 +249,8 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
 std::string_view NotFiniteText(const Extended& value) {
   unsigned char bytes[10];
   std::memcpy(bytes, &value, sizeof bytes);
-  const bool fractionBits =
-      std::any_of(bytes, bytes + 7, [](unsigned char b) { return b != 0; }) || (bytes[7] & 0x7F) != 0;
+  const bool fractionBits = std::any_of(bytes, bytes + 7, [](unsigned char b) { return b != 0; }) ||
+                            (bytes[7] & 0x7F) != 0;
   if (fractionBits) return "Nan";
   return (bytes[9] & 0x80) != 0 ? "-Inf" : "+Inf";
 }
@@ -258,7 +260,8 @@ std::string_view NotFiniteText(const Extended& value) {
 // Widths above 255: the text is a short string, so it is padded to at most 255
 // characters (the blank count never wraps modulo 256). WriteReal hands the full width to
 // WriteString, which pads the field to its whole width.
-ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType) {
+ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extended value,
+                              std::int32_t realType) {
   const RealKind& kind = KindOf(realType);
   std::int32_t w = width == NoWidth ? kind.Lmax : width;
   std::int32_t f = decimals;
@@ -314,6 +317,7 @@ ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extende
   }
 
   const int field = w < ShortString::MaxLength ? w : ShortString::MaxLength;
-  if (text.Length() < field) text.Insert(std::string(static_cast<std::size_t>(field - text.Length()), ' '), 1);
+  if (text.Length() < field)
+    text.Insert(std::string(static_cast<std::size_t>(field - text.Length()), ' '), 1);
   return text;
 }

@@ -8,4 +8,5 @@
 #include "textio/extended.h"
 #include "textio/shortstring.h"
 
-ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType);
+ShortString ReferenceStr_Real(std::int32_t width, std::int32_t decimals, Extended value,
+                              std::int32_t realType);

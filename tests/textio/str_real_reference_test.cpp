@@ -40,9 +40,9 @@ std::string Compare(Extended x, std::int32_t width, std::int32_t decimals, std::
   char hex[64];
   std::snprintf(hex, sizeof hex, "%016llx %04x", static_cast<unsigned long long>(bits.Significand),
                 static_cast<unsigned>(bits.SignExponent));
-  return std::string(hex) + " type " + std::to_string(realType) + " width " + std::to_string(width) + " decimals " +
-         std::to_string(decimals) + ": \"" + std::string(fast.View()) + "\" against \"" +
-         std::string(reference.View()) + "\"";
+  return std::string(hex) + " type " + std::to_string(realType) + " width " +
+         std::to_string(width) + " decimals " + std::to_string(decimals) + ": \"" +
+         std::string(fast.View()) + "\" against \"" + std::string(reference.View()) + "\"";
 }
 
 Extended FromDoubleBits(std::uint64_t bits) {
@@ -75,14 +75,17 @@ TEST(StrRealReferenceTest, ShortDecimalsAndTheirNeighbours) {
   std::mt19937_64 random(103);
   for (int i = 0; i < ReferenceCases(200000); ++i) {
     const int digits = 1 + static_cast<int>(random() % 17);
-    const double whole = std::floor(std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, digits));
-    const double d = std::nextafter(whole * std::pow(10.0, static_cast<int>(random() % 61) - 30 - digits), 0.0);
+    const double whole =
+        std::floor(std::ldexp(static_cast<double>(random() >> 11), -53) * std::pow(10.0, digits));
+    const double d =
+        std::nextafter(whole * std::pow(10.0, static_cast<int>(random() % 61) - 30 - digits), 0.0);
     const double neighbour = std::nextafter(d, (random() & 1) != 0 ? 1e300 : -1e300);
     for (const double value : {d, neighbour, -d}) {
       ASSERT_EQ(Compare(value, NoWidth, -1, RealDouble), "");
       ASSERT_EQ(Compare(value, 2, 4, RealDouble), "");
       const Form& form = Forms[random() % std::size(Forms)];
-      ASSERT_EQ(Compare(value, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)), "");
+      ASSERT_EQ(Compare(value, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)),
+                "");
     }
   }
 }
@@ -110,10 +113,16 @@ TEST(StrRealReferenceTest, DenormalsPseudoDenormalsAndUnnormals) {
     std::uint64_t significand = random() >> (random() % 64);
     std::uint16_t signExponent = 0;
     switch (i % 4) {
-      case 0: significand &= 0x7FFFFFFFFFFFFFFF; break;                                          // denormal
-      case 1: significand |= 0x8000000000000000; break;                                          // pseudo-denormal
-      case 2: significand &= 0x7FFFFFFFFFFFFFFF; signExponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE); break;  // unnormal
-      default: significand = 0; signExponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE); break;  // pseudo-zero
+      case 0: significand &= 0x7FFFFFFFFFFFFFFF; break;  // denormal
+      case 1: significand |= 0x8000000000000000; break;  // pseudo-denormal
+      case 2:
+        significand &= 0x7FFFFFFFFFFFFFFF;
+        signExponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
+        break;  // unnormal
+      default:
+        significand = 0;
+        signExponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
+        break;  // pseudo-zero
     }
     if ((random() & 1) != 0) signExponent |= 0x8000;
     const Extended x = ExtendedFromBits(significand, signExponent);
@@ -131,7 +140,9 @@ TEST(StrRealReferenceTest, RandomExtendedValuesOfTheDoubleRange) {
     const auto exponent = static_cast<std::uint16_t>(16383 - 1100 + random() % 2200);
     const Extended x = ExtendedFromBits(random() | 0x8000000000000000, exponent);
     const Form& form = Forms[i % 2 == 0 ? i / 2 % 2 : random() % std::size(Forms)];
-    ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(i % 3 == 0 ? RealDouble : random() % 6)), "");
+    ASSERT_EQ(Compare(x, form.width, form.decimals,
+                      static_cast<std::int32_t>(i % 3 == 0 ? RealDouble : random() % 6)),
+              "");
   }
 }
 
@@ -164,7 +175,8 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
       for (const Extended x : {below, above}) {
         ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
         const Form& form = Forms[random() % std::size(Forms)];
-        ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)), "");
+        ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)),
+                  "");
       }
       below = TowardZero(below);
       above = AwayFromZero(above);
@@ -176,7 +188,8 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
 TEST(StrRealReferenceTest, IntegersAndValuesJustBelowThem) {
   std::mt19937_64 random(107);
   for (int i = 0; i < ReferenceCases(200000); ++i) {
-    const Extended whole = Truncated(std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 64)));
+    const Extended whole =
+        Truncated(std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 64)));
     for (const Extended x : {whole, TowardZero(whole), TowardZero(TowardZero(whole))}) {
       ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
       ASSERT_EQ(Compare(x, 2, 4, RealDouble), "");

@@ -34,7 +34,8 @@ std::string Text(std::string_view pattern) {
   return text;
 }
 
-std::string Convert(std::int32_t width, std::int32_t decimals, Extended value, std::int32_t realType = RealDouble) {
+std::string Convert(std::int32_t width, std::int32_t decimals, Extended value,
+                    std::int32_t realType = RealDouble) {
   return std::string(Str_Real(width, decimals, value, realType).View());
 }
 
@@ -63,14 +64,17 @@ TEST(StrRealTest, DefaultFormOfADouble) {
       {"the double nearest 123456.789", Double(123456.789), "␣1.23456789000000E+005"},
       {"1E20", 1e20L, "␣1.00000000000000E+020"},
       {"the double nearest 2.5E-310", Double(2.5e-310), "␣2.50000000000002E-310"},
-      {"the smallest positive double", Double(std::numeric_limits<double>::denorm_min()), "␣4.94065645841247E-324"},
+      {"the smallest positive double", Double(std::numeric_limits<double>::denorm_min()),
+       "␣4.94065645841247E-324"},
       {"the largest double", Double(std::numeric_limits<double>::max()), "␣1.79769313486232E+308"},
       {"the double nearest 9.999999999999995", Double(9.999999999999995), "␣9.99999999999999E+000"},
       {"the 80-bit value nearest 9.999999999999995", 9.999999999999995L, "␣1.00000000000000E+001"},
-      {"the double nearest 19.999999999999998", Double(19.999999999999998), "␣␣2.0000000000000E+001"},
+      {"the double nearest 19.999999999999998", Double(19.999999999999998),
+       "␣␣2.0000000000000E+001"},
       {"the double nearest 1234567890.999999", Double(1234567890.999999), "␣␣1.2345678910000E+009"},
       {"the largest double below 10", Double(std::nextafter(10.0, 0.0)), "␣␣1.0000000000000E+001"},
-      {"the 80-bit value nearest 9.9999999999999999", 9.9999999999999999L, "␣␣1.0000000000000E+001"},
+      {"the 80-bit value nearest 9.9999999999999999", 9.9999999999999999L,
+       "␣␣1.0000000000000E+001"},
       {"the largest double below 1", Double(1.0 - 0x1p-53), "␣␣1.0000000000000E+000"},
       {"999999999999999.5", Double(999999999999999.5), "␣1.000000000000000E+015"},
       {"the double 99999999999999.96875", Double(99999999999999.96875), "␣1.000000000000000E+014"},
@@ -82,7 +86,8 @@ TEST(StrRealTest, DefaultFormOfADouble) {
       {"a NaN", QuietNaN, "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣Nan"},
       {"a NaN with its sign bit set", -QuietNaN, "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣Nan"},
   };
-  for (const Row& row : rows) EXPECT_EQ(Convert(NoWidth, -1, row.value), Text(row.text)) << row.what;
+  for (const Row& row : rows)
+    EXPECT_EQ(Convert(NoWidth, -1, row.value), Text(row.text)) << row.what;
 }
 
 TEST(StrRealTest, FixedFormWithFourDecimalsInAFieldOfTwo) {
@@ -104,7 +109,8 @@ TEST(StrRealTest, FixedFormWithFourDecimalsInAFieldOfTwo) {
       {"the double nearest 9.99995", Double(9.99995), "10.0000"},
       {"the double nearest -9.99995", Double(-9.99995), "-10.0000"},
       {"1E20", 1e20L, "100000000000000000000.0000"},
-      {"the double nearest 123456789012345678", Double(123456789012345678.0), "123456789012346000.0000"},
+      {"the double nearest 123456789012345678", Double(123456789012345678.0),
+       "123456789012346000.0000"},
       {"the double 999999999999999.375", Double(999999999999999.375), "999999999999999.0000"},
       {"the double nearest 1E35", Double(1e35), "100000000000000000000000000000000000.0000"},
       {"the double nearest 1E36", Double(1e36), "␣1.00000000000000E+036"},
@@ -184,7 +190,8 @@ TEST(StrRealTest, OtherRealTypesInTheDefaultForm) {
 // does not wrap modulo 256.
 TEST(StrRealTest, WidthsAbove255PadTo255) {
   const std::string digits = Text("␣5.00000000000000E-001");
-  for (std::int32_t width : {255, 256, 300, 511, 512, 100000, std::numeric_limits<std::int32_t>::max()}) {
+  for (std::int32_t width :
+       {255, 256, 300, 511, 512, 100000, std::numeric_limits<std::int32_t>::max()}) {
     const std::string text = Convert(width, -1, 0.5L);
     EXPECT_EQ(text, std::string(255 - digits.size(), ' ') + digits) << "width " << width;
   }
@@ -200,23 +207,26 @@ TEST(StrRealTest, AnyBitPatternStaysWithinTheShortString) {
     std::uint16_t signExponent;
   };
   std::vector<Pattern> patterns = {
+      // clang-format off
       {0x8000000000000000, 0x7FFF}, {0x8000000000000000, 0xFFFF},  // infinities
       {0xC000000000000000, 0x7FFF}, {0xA000000000000001, 0xFFFF},  // NaNs
       {0x0000000000000000, 0x7FFF}, {0x0000000000000001, 0x7FFF},  // pseudo-infinity, pseudo-NaN
       {0xFFFFFFFFFFFFFFFF, 0x7FFE}, {0xFFFFFFFFFFFFFFFF, 0xFFFE},  // the largest values
-      {0x8000000000000000, 0x0001}, {0x0000000000000001, 0x0000},  // smallest normal, smallest denormal
-      {0x7FFFFFFFFFFFFFFF, 0x0000}, {0x8000000000000000, 0x0000},  // largest denormal, pseudo-denormal
+      {0x8000000000000000, 0x0001}, {0x0000000000000001, 0x0000},  // smallest normal and denormal
+      {0x7FFFFFFFFFFFFFFF, 0x0000}, {0x8000000000000000, 0x0000},  // largest and pseudo-denormal
       {0xFFFFFFFFFFFFFFFF, 0x8000},                                // negative pseudo-denormal
       {0x0000000000000000, 0x3FFF}, {0x4000000000000000, 0x4005},  // unnormals
       {0x7FFFFFFFFFFFFFFF, 0x7FFE}, {0x0000000000000001, 0x43FF},
       {0x0000000000000000, 0x0000}, {0x0000000000000000, 0x8000},  // zeros
+      // clang-format on
   };
   std::mt19937_64 random(20240613);
   for (int i = 0; i < 100; ++i) {
     patterns.push_back({random(), static_cast<std::uint16_t>(random())});
   }
-  const std::int32_t widths[] = {NoWidth, std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 9, 22, 254, 255, 256,
-                                 std::numeric_limits<std::int32_t>::max()};
+  const std::int32_t widths[] = {
+      NoWidth, std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 9, 22, 254, 255,
+      256,     std::numeric_limits<std::int32_t>::max()};
   const std::int32_t decimals[] = {std::numeric_limits<std::int32_t>::min(), -1, 0, 4, 15, 16, 1000,
                                    std::numeric_limits<std::int32_t>::max()};
   for (const Pattern& p : patterns) {
@@ -256,12 +266,24 @@ class SseTrapsUnmasked {
 // (normal, denormal, pseudo-denormal, zero, infinity, NaN) must convert without a trap.
 TEST(StrRealTest, ConvertsWithTheRunTimeTrapsUnmasked) {
   const Extended values[] = {
-      0.0L, -0.0L, 0.5L, 1.0L / 3.0L, 9.9999999999999999L, Double(1e35), Double(1e36),
-      Double(std::numeric_limits<double>::max()), Double(std::numeric_limits<double>::denorm_min()),
-      std::numeric_limits<Extended>::max(), -std::numeric_limits<Extended>::max(),
-      std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min(),
+      0.0L,
+      -0.0L,
+      0.5L,
+      1.0L / 3.0L,
+      9.9999999999999999L,
+      Double(1e35),
+      Double(1e36),
+      Double(std::numeric_limits<double>::max()),
+      Double(std::numeric_limits<double>::denorm_min()),
+      std::numeric_limits<Extended>::max(),
+      -std::numeric_limits<Extended>::max(),
+      std::numeric_limits<Extended>::denorm_min(),
+      std::numeric_limits<Extended>::min(),
       ExtendedFromBits(0x8000000000000000, 0x0000),  // pseudo-denormal
-      PlusInfinity, -PlusInfinity, QuietNaN, std::numeric_limits<Extended>::signaling_NaN(),
+      PlusInfinity,
+      -PlusInfinity,
+      QuietNaN,
+      std::numeric_limits<Extended>::signaling_NaN(),
   };
   const std::uint16_t savedControl = ExtendedControl();
   ClearExtendedExceptions();
@@ -272,7 +294,8 @@ TEST(StrRealTest, ConvertsWithTheRunTimeTrapsUnmasked) {
     for (const Extended x : values) {
       for (std::int32_t realType = RealSingle; realType <= RealFloat128; ++realType) {
         for (std::int32_t width : {NoWidth, 0, 2, 9, 300}) {
-          for (std::int32_t f : {-1, 0, 4, 15, 100}) longest = std::max(longest, Str_Real(width, f, x, realType).Length());
+          for (std::int32_t f : {-1, 0, 4, 15, 100})
+            longest = std::max(longest, Str_Real(width, f, x, realType).Length());
         }
       }
     }

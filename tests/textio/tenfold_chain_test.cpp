@@ -36,7 +36,8 @@ TEST(TenfoldChainTest, TenfoldOfIsTheExtendedMultiplicationAtEveryExponent) {
   std::mt19937_64 random(21);
   for (int exponent = 1; exponent <= GreatestExponent; ++exponent) {
     for (int i = 0; i < 100; ++i) {
-      const NormalExtended u{i % 4 == 0 ? TieSignificand(random) : RandomSignificand(random), exponent};
+      const NormalExtended u{i % 4 == 0 ? TieSignificand(random) : RandomSignificand(random),
+                             exponent};
       ASSERT_EQ((TenfoldOf(u)), ModelOf(X87Tenfold(ExtendedOf(u)))) << Describe(u);
     }
   }
@@ -70,7 +71,8 @@ TEST(TenfoldChainTest, ThreeTenfoldsOfIsThreeExtendedMultiplicationsAtEveryExpon
   std::mt19937_64 random(23);
   for (int exponent = 1; exponent <= GreatestExponent; ++exponent) {
     for (int i = 0; i < 60; ++i) {
-      const NormalExtended u{i % 4 == 0 ? TieSignificand(random) : RandomSignificand(random), exponent};
+      const NormalExtended u{i % 4 == 0 ? TieSignificand(random) : RandomSignificand(random),
+                             exponent};
       ASSERT_EQ((ThreeTenfoldsOf(u)), ModelOf(X87ThreeTenfolds(ExtendedOf(u)))) << Describe(u);
     }
   }
@@ -87,7 +89,8 @@ TEST(TenfoldChainTest, ThreeTenfoldsOfIsThreeExtendedMultiplicationsForAnySignif
 // Around every threshold between the regions and at the ends of the binade, every significand
 // within 3000: there the drops of the three steps change.
 TEST(TenfoldChainTest, ThreeTenfoldsOfIsThreeExtendedMultiplicationsAtTheRegionEdges) {
-  std::vector<std::uint64_t> edges(ThreeTenfoldsTable.thresholds.begin(), ThreeTenfoldsTable.thresholds.end());
+  std::vector<std::uint64_t> edges(ThreeTenfoldsTable.thresholds.begin(),
+                                   ThreeTenfoldsTable.thresholds.end());
   edges.push_back(0x8000000000000000);
   edges.push_back(0xFFFFFFFFFFFFFFFF);
   for (const std::uint64_t edge : edges) {
@@ -106,12 +109,15 @@ TEST(TenfoldChainTest, ThreeTenfoldsOfIsThreeExtendedMultiplicationsAtTheRegionE
 TEST(TenfoldChainTest, ThreeTenfoldsOfIsThreeExtendedMultiplicationsForEveryLowByteInEveryRegion) {
   std::mt19937_64 random(25);
   std::vector<std::uint64_t> starts{0x8000000000000000};
-  starts.insert(starts.end(), ThreeTenfoldsTable.thresholds.begin(), ThreeTenfoldsTable.thresholds.end());
+  starts.insert(starts.end(), ThreeTenfoldsTable.thresholds.begin(),
+                ThreeTenfoldsTable.thresholds.end());
   starts.push_back(0);  // the end of the last region: 2^64
   for (std::size_t region = 0; region + 1 < starts.size(); ++region) {
-    const std::uint64_t width = starts[region + 1] - starts[region];  // wraps to the right width at 2^64
+    const std::uint64_t width =
+        starts[region + 1] - starts[region];  // wraps to the right width at 2^64
     for (int i = 0; i < 400; ++i) {
-      const std::uint64_t base = (starts[region] + 256 + random() % (width - 512)) & ~std::uint64_t{255};
+      const std::uint64_t base =
+          (starts[region] + 256 + random() % (width - 512)) & ~std::uint64_t{255};
       for (std::uint64_t low = 0; low < 256; ++low) {
         const NormalExtended u{base + low, 15000};
         ASSERT_EQ((ThreeTenfoldsOf(u)), ModelOf(X87ThreeTenfolds(ExtendedOf(u)))) << Describe(u);

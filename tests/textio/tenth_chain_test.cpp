@@ -78,7 +78,8 @@ TEST(TenthChainTest, FourTenthsOfIsFourExtendedDivisionsForAnySignificand) {
 // Around every threshold between the regions, and at the ends of the binade, every significand
 // within 3000: there the shifts of the four steps change.
 TEST(TenthChainTest, FourTenthsOfIsFourExtendedDivisionsAtTheRegionEdges) {
-  std::vector<std::uint64_t> edges(FourTenthsTable.thresholds.begin(), FourTenthsTable.thresholds.end());
+  std::vector<std::uint64_t> edges(FourTenthsTable.thresholds.begin(),
+                                   FourTenthsTable.thresholds.end());
   edges.push_back(0x8000000000000000);
   edges.push_back(0xFFFFFFFFFFFFFFFF);
   for (const std::uint64_t edge : edges) {
@@ -100,7 +101,8 @@ TEST(TenthChainTest, FourTenthsOfIsFourExtendedDivisionsForEveryRestInEveryRegio
   starts.insert(starts.end(), FourTenthsTable.thresholds.begin(), FourTenthsTable.thresholds.end());
   starts.push_back(0);  // the end of the last region: 2^64
   for (std::size_t region = 0; region + 1 < starts.size(); ++region) {
-    const std::uint64_t width = starts[region + 1] - starts[region];  // wraps to the right width at 2^64
+    const std::uint64_t width =
+        starts[region + 1] - starts[region];  // wraps to the right width at 2^64
     for (int i = 0; i < 200; ++i) {
       const std::uint64_t base = starts[region] + random() % (width - 1250) / 625 * 625;
       for (std::uint64_t rest = 0; rest < 625; ++rest) {

@@ -86,8 +86,9 @@ Extended ReferenceValReal(const ShortString& token, std::int32_t& position) {
     if (!more() || !IsDigit(at())) return 0;
     while (more() && IsDigit(at())) {
       const std::int32_t d = at() - '0';
-      exponent = exponent > (std::numeric_limits<std::int32_t>::max() - d) / 10 ? std::numeric_limits<std::int32_t>::max()
-                                                                                 : exponent * 10 + d;
+      exponent = exponent > (std::numeric_limits<std::int32_t>::max() - d) / 10
+                     ? std::numeric_limits<std::int32_t>::max()
+                     : exponent * 10 + d;
       ++position;
     }
   }

@@ -39,15 +39,17 @@ Outcome Run(Conversion convert, const std::string& token) {
 ::testing::AssertionResult SameAsReference(const std::string& token) {
   const Outcome fast = Run(ValReal, token);
   const Outcome slow = Run(ReferenceValReal, token);
-  if (fast.bits.Significand == slow.bits.Significand && fast.bits.SignExponent == slow.bits.SignExponent &&
-      fast.position == slow.position && fast.exceptions == slow.exceptions) {
+  if (fast.bits.Significand == slow.bits.Significand &&
+      fast.bits.SignExponent == slow.bits.SignExponent && fast.position == slow.position &&
+      fast.exceptions == slow.exceptions) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << std::hex << "token " << token << ": got " << fast.bits.SignExponent << ":"
-                                       << fast.bits.Significand << " at " << std::dec << fast.position << " flags "
-                                       << fast.exceptions << std::hex << ", expected " << slow.bits.SignExponent << ":"
-                                       << slow.bits.Significand << " at " << std::dec << slow.position << " flags "
-                                       << slow.exceptions;
+  return ::testing::AssertionFailure()
+         << std::hex << "token " << token << ": got " << fast.bits.SignExponent << ":"
+         << fast.bits.Significand << " at " << std::dec << fast.position << " flags "
+         << fast.exceptions << std::hex << ", expected " << slow.bits.SignExponent << ":"
+         << slow.bits.Significand << " at " << std::dec << slow.position << " flags "
+         << slow.exceptions;
 }
 
 TEST(ValRealReferenceTest, TheTableIsTheChainOfRoundedProducts) {
@@ -66,11 +68,12 @@ TEST(ValRealReferenceTest, TheTableIsTheChainOfRoundedProducts) {
 // Integers where the 64-bit integer path hands over to extended arithmetic: 2^64 - 1 and its
 // neighbours, with up to 25 digits, a point at every place and a few exponents.
 TEST(ValRealReferenceTest, AroundTheEndOfTheExactIntegers) {
-  const std::string stems[] = {"18446744073709551615", "18446744073709551616", "18446744073709551614",
-                               "18446744073709551610", "18446744073709551619", "1844674407370955161",
-                               "1844674407370955162",  "9999999999999999999",  "99999999999999999999",
-                               "12345678901234567890123", "10000000000000000000000000", "9223372036854775808",
-                               "9223372036854775807"};
+  const std::string stems[] = {
+      "18446744073709551615",    "18446744073709551616",       "18446744073709551614",
+      "18446744073709551610",    "18446744073709551619",       "1844674407370955161",
+      "1844674407370955162",     "9999999999999999999",        "99999999999999999999",
+      "12345678901234567890123", "10000000000000000000000000", "9223372036854775808",
+      "9223372036854775807"};
   for (const std::string& stem : stems) {
     for (const char* tail : {"", "0", "5", "9", "99999"}) {
       const std::string digits = stem + tail;
@@ -89,12 +92,14 @@ TEST(ValRealReferenceTest, AroundTheEndOfTheExactIntegers) {
 // Every exponent the scaling meets, on both sides of each step of it: the table's end, the
 // first overflowing power, the split at 4930 and the last count that can stay finite.
 TEST(ValRealReferenceTest, EveryExponentOfTheScaling) {
-  const std::vector<std::string> mantissas = {"1", "0", "-0", "9", "119", "0.5", "3.14159", "12345678901234567890"};
+  const std::vector<std::string> mantissas = {"1",   "0",   "-0",      "9",
+                                              "119", "0.5", "3.14159", "12345678901234567890"};
   std::vector<std::int64_t> exponents;
   for (std::int64_t e = 0; e <= 5000; e += e < 40 ? 1 : 37) exponents.push_back(e);
   for (std::int64_t e = 4920; e <= 4940; ++e) exponents.push_back(e);
   for (std::int64_t e = 9850; e <= 9870; ++e) exponents.push_back(e);
-  for (std::int64_t e : {2147483646LL, 2147483647LL, 2147483648LL, 99999999999LL}) exponents.push_back(e);
+  for (std::int64_t e : {2147483646LL, 2147483647LL, 2147483648LL, 99999999999LL})
+    exponents.push_back(e);
   for (const std::string& mantissa : mantissas) {
     for (const std::int64_t e : exponents) {
       for (const char* sign : {"", "+", "-"}) {

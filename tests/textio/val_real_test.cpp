@@ -26,9 +26,11 @@ std::uint64_t StoredBits(Extended x) { return DoubleBits(static_cast<double>(x))
 ::testing::AssertionResult SameBits(Extended actual, Extended expected) {
   const ExtendedBits a = BitsOf(actual);
   const ExtendedBits e = BitsOf(expected);
-  if (a.Significand == e.Significand && a.SignExponent == e.SignExponent) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::hex << "got " << a.SignExponent << ":" << a.Significand
-                                       << ", expected " << e.SignExponent << ":" << e.Significand;
+  if (a.Significand == e.Significand && a.SignExponent == e.SignExponent)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << std::hex << "got " << a.SignExponent << ":" << a.Significand << ", expected "
+         << e.SignExponent << ":" << e.Significand;
 }
 
 struct Accepted {
@@ -38,11 +40,13 @@ struct Accepted {
 
 TEST(ValRealTest, AcceptedTokensGiveTheirValueAndPositionZero) {
   const Accepted cases[] = {
-      {"1.5e3", 1500},  {"5.", 5},        {".5", 0.5},      {"-.5", -0.5},    {"5.e2", 500},
-      {"+5", 5},        {"007", 7},       {"1E5", 100000},  {"1e5", 100000},  {"1e+5", 100000},
-      {"1e05", 100000}, {"1E-0", 1},      {"-0", -0.0L},    {"-0.0", -0.0L},  {"-0e5", -0.0L},
-      {"1e-5000", 0},   {"-1e-5000", -0.0L}, {"1e-9862", 0}, {"0e9862", 0},   {" \t5", 5},
-      {"123456789012345678", 123456789012345678.0L},
+      {"1.5e3", 1500},  {"5.", 5},           {".5", 0.5},
+      {"-.5", -0.5},    {"5.e2", 500},       {"+5", 5},
+      {"007", 7},       {"1E5", 100000},     {"1e5", 100000},
+      {"1e+5", 100000}, {"1e05", 100000},    {"1E-0", 1},
+      {"-0", -0.0L},    {"-0.0", -0.0L},     {"-0e5", -0.0L},
+      {"1e-5000", 0},   {"-1e-5000", -0.0L}, {"1e-9862", 0},
+      {"0e9862", 0},    {" \t5", 5},         {"123456789012345678", 123456789012345678.0L},
   };
   for (const auto& c : cases) {
     std::int32_t position = -1;
@@ -59,10 +63,10 @@ struct Rejected {
 
 TEST(ValRealTest, RejectedTokensGivePlusZeroAndTheFirstRejectedPosition) {
   const Rejected cases[] = {
-      {"1,5", 2},  {"1.2.3", 4}, {".", 2},     {"-", 2},     {"+", 2},     {"e5", 1},    {".e1", 2},
-      {"--5", 2},  {"+-5", 2},   {"1e", 3},    {"1e+", 4},   {"1E-", 4},   {"1ex", 3},   {"1e5.5", 4},
-      {"1d5", 2},  {"1e5x", 4},  {"$10", 1},   {"0x10", 2},  {"Inf", 1},   {"NaN", 1},   {"", 1},
-      {"5 ", 2},   {"-1,5", 3},  {"\xA0", 1},  {"1\xAE", 2}, {"12\xE1", 3},
+      {"1,5", 2}, {"1.2.3", 4}, {".", 2},    {"-", 2},     {"+", 2},      {"e5", 1},  {".e1", 2},
+      {"--5", 2}, {"+-5", 2},   {"1e", 3},   {"1e+", 4},   {"1E-", 4},    {"1ex", 3}, {"1e5.5", 4},
+      {"1d5", 2}, {"1e5x", 4},  {"$10", 1},  {"0x10", 2},  {"Inf", 1},    {"NaN", 1}, {"", 1},
+      {"5 ", 2},  {"-1,5", 3},  {"\xA0", 1}, {"1\xAE", 2}, {"12\xE1", 3},
   };
   for (const auto& c : cases) {
     std::int32_t position = 0;
@@ -79,7 +83,9 @@ Extended Convert(const char* token) {
   return value;
 }
 
-TEST(ValRealTest, MinusZeroIsStoredWithItsSign) { EXPECT_EQ(StoredBits(Convert("-0")), 0x8000000000000000u); }
+TEST(ValRealTest, MinusZeroIsStoredWithItsSign) {
+  EXPECT_EQ(StoredBits(Convert("-0")), 0x8000000000000000u);
+}
 
 TEST(ValRealTest, OneTenthIsTheNearestExtendedAndStoresAsTheNearestDouble) {
   const ExtendedBits bits = BitsOf(Convert("0.1"));
@@ -143,7 +149,9 @@ TEST(ValRealTest, LargePowersOfTenStayWithinTheErrorOfTheirRoundedProducts) {
     const Extended value = Convert(c.token);
     const Extended nearest = std::strtold(c.token, nullptr);
     ASSERT_TRUE(std::isfinite(static_cast<long double>(value))) << c.token;
-    EXPECT_LE(std::fabs(static_cast<long double>(value - nearest)) / static_cast<long double>(nearest), (c.products + 2) * 0x1p-64L)
+    EXPECT_LE(
+        std::fabs(static_cast<long double>(value - nearest)) / static_cast<long double>(nearest),
+        (c.products + 2) * 0x1p-64L)
         << c.token;
   }
 }
@@ -166,8 +174,10 @@ class OverflowFlag : public ::testing::Test {
 
 TEST_F(OverflowFlag, RaisedWhenTheScalingLeavesTheExtendedRange) {
   const std::string beyond32Bits = "1e" + std::string(11, '9');
-  const std::string cases[] = {"119e4930", "1e5000",     "-1e5000",         "1e-9863",
-                               "0e9863",   "1e99999x",   beyond32Bits,      "1e-" + std::string(11, '9'),
+  const std::string cases[] = {"119e4930",     "1e5000",
+                               "-1e5000",      "1e-9863",
+                               "0e9863",       "1e99999x",
+                               beyond32Bits,   "1e-" + std::string(11, '9'),
                                "5e2147483647", "1e" + std::string(200, '9')};
   for (const auto& token : cases) EXPECT_TRUE(Overflows(token)) << token;
 }

@@ -36,7 +36,9 @@ class WriteTest : public ::testing::Test {
   }
   void TearDown() override { InOutRes = 0; }
 
-  std::string Waiting() const { return {reinterpret_cast<const char*>(t_.Buffer), static_cast<std::size_t>(t_.BufPos)}; }
+  std::string Waiting() const {
+    return {reinterpret_cast<const char*>(t_.Buffer), static_cast<std::size_t>(t_.BufPos)};
+  }
   // Everything written so far: drained bytes, then the bytes still waiting.
   std::string All() const { return Drained + Waiting(); }
 
@@ -49,8 +51,8 @@ TEST_F(WriteTest, WriteStringRightJustifiesInTheWidth) {
     const char* text;
     const char* written;
   } rows[] = {
-      {0, "ab", "ab"}, {5, "ab", "   ab"}, {1, "abc", "abc"}, {3, "abc", "abc"}, {-4, "ab", "ab"}, {NoWidth, "ab", "ab"},
-      {2, "", "  "},
+      {0, "ab", "ab"},  {5, "ab", "   ab"},    {1, "abc", "abc"}, {3, "abc", "abc"},
+      {-4, "ab", "ab"}, {NoWidth, "ab", "ab"}, {2, "", "  "},
   };
   for (const auto& row : rows) {
     SetUp();
@@ -67,7 +69,8 @@ TEST_F(WriteTest, WriteUnsignedWritesItsDecimalDigits) {
     std::uint32_t value;
     const char* written;
   } rows[] = {
-      {0, 207, "207"}, {0, 0, "0"}, {5, 207, "  207"}, {0, 4294967295u, "4294967295"}, {1, 10, "10"},
+      {0, 207, "207"}, {0, 0, "0"}, {5, 207, "  207"}, {0, 4294967295u, "4294967295"},
+      {1, 10, "10"},
   };
   for (const auto& row : rows) {
     SetUp();
@@ -80,7 +83,9 @@ TEST_F(WriteTest, WriteRealWritesTheConversionInTheWidth) {
   WriteReal(RealDouble, -1, NoWidth, t_, 0.5L);
   WriteReal(RealDouble, 4, 2, t_, 2.0L);
   WriteReal(RealDouble, 4, 9, t_, -2.0L);
-  EXPECT_EQ(All(), " 5.00000000000000E-001" "2.0000" "  -2.0000");
+  EXPECT_EQ(All(), " 5.00000000000000E-001"
+                   "2.0000"
+                   "  -2.0000");
 }
 
 // Above 255 the converted text stops at 255 characters; WriteString pads the rest, so the
@@ -143,7 +148,7 @@ TEST_F(WriteTest, ALongWriteDrainsAsOftenAsNeeded) {
     int drains;
     std::int32_t left;
   } rows[] = {
-      {0, 255, 0, 255}, {0, 256, 0, 256}, {0, 257, 1, 1},  {10, 246, 0, 256},
+      {0, 255, 0, 255}, {0, 256, 0, 256}, {0, 257, 1, 1}, {10, 246, 0, 256},
       {10, 247, 1, 1},  {10, 600, 2, 98}, {256, 1, 1, 1}, {100, 1000, 4, 76},
   };
   for (const auto& row : rows) {
@@ -152,13 +157,15 @@ TEST_F(WriteTest, ALongWriteDrainsAsOftenAsNeeded) {
       const std::string before(static_cast<std::size_t>(row.waiting), '<');
       WriteBuffer(t_, reinterpret_cast<const unsigned char*>(before.data()), row.waiting);
       std::string text;
-      for (std::int32_t i = 0; i < row.count; ++i) text += static_cast<char>(blanks ? ' ' : 'a' + i % 26);
+      for (std::int32_t i = 0; i < row.count; ++i)
+        text += static_cast<char>(blanks ? ' ' : 'a' + i % 26);
       if (blanks) {
         WriteBlanks(t_, row.count);
       } else {
         WriteBuffer(t_, reinterpret_cast<const unsigned char*>(text.data()), row.count);
       }
-      SCOPED_TRACE(testing::Message() << row.waiting << " waiting, " << row.count << (blanks ? " blanks" : " bytes"));
+      SCOPED_TRACE(testing::Message()
+                   << row.waiting << " waiting, " << row.count << (blanks ? " blanks" : " bytes"));
       EXPECT_EQ(Drains, row.drains);
       EXPECT_EQ(t_.BufPos, row.left);
       EXPECT_EQ(Drained.size(), static_cast<std::size_t>(256 * row.drains));

@@ -22,13 +22,16 @@
 
 namespace {
 
-std::string_view ScenarioName() { return ArgC > 1 ? std::string_view(ArgV[1]) : std::string_view(); }
+std::string_view ScenarioName() {
+  return ArgC > 1 ? std::string_view(ArgV[1]) : std::string_view();
+}
 
 void Say(std::string_view text) { WriteString(0, StdOut(), ShortString(text)); }
 
 void SayHex(std::uint32_t value) {
   ShortString text;
-  for (int shift = 12; shift >= 0; shift -= 4) text.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
+  for (int shift = 12; shift >= 0; shift -= 4)
+    text.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
   WriteString(0, StdOut(), text);
 }
 
@@ -118,7 +121,8 @@ void FloatingPointModes() {
 // A frame whose saved link leads to a page that cannot be read: the report's walk faults
 // there and must end, the report and the exit code unharmed.
 void BrokenFrameChain() {
-  auto* area = static_cast<unsigned char*>(VirtualAlloc(nullptr, 2 * 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  auto* area = static_cast<unsigned char*>(
+      VirtualAlloc(nullptr, 2 * 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   DWORD previous = 0;
   VirtualProtect(area + 4096, 4096, PAGE_NOACCESS, &previous);
   auto* frame = reinterpret_cast<void**>(area + 4096 - 2 * sizeof(void*));
@@ -134,8 +138,9 @@ void PrefetchCheck() {
   static const unsigned char prefetchw[16] = {0x0F, 0x0D, 0x08};
   static const unsigned char load[16] = {0x8B, 0x00};
   void* unreadable = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
-  for (CodePointer place : {static_cast<CodePointer>(prefetchBehindPrefixes), static_cast<CodePointer>(prefetchw),
-                            static_cast<CodePointer>(load), static_cast<CodePointer>(unreadable)}) {
+  for (CodePointer place :
+       {static_cast<CodePointer>(prefetchBehindPrefixes), static_cast<CodePointer>(prefetchw),
+        static_cast<CodePointer>(load), static_cast<CodePointer>(unreadable)}) {
     Say(Is_Prefetch(place) ? "1" : "0");
   }
 }

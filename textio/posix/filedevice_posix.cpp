@@ -40,7 +40,9 @@ THandle SysGetStdHandle(int which) {
   return which;
 }
 
-bool Do_IsDevice(THandle handle) { return DescriptorKindOf(static_cast<int>(handle)) != DescriptorKind::Other; }
+bool Do_IsDevice(THandle handle) {
+  return DescriptorKindOf(static_cast<int>(handle)) != DescriptorKind::Other;
+}
 
 std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
   const int fd = static_cast<int>(handle);

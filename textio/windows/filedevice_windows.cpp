@@ -38,7 +38,8 @@ std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
 
 std::int32_t Do_Write(THandle handle, const void* address, std::int32_t count) {
   DWORD written = 0;
-  if (!WriteFile(AsHandle(handle), address, static_cast<DWORD>(count), &written, nullptr)) FailWithLastError();
+  if (!WriteFile(AsHandle(handle), address, static_cast<DWORD>(count), &written, nullptr))
+    FailWithLastError();
   return static_cast<std::int32_t>(written);
 }
 
@@ -48,8 +49,9 @@ void Do_Close(THandle handle) {
 
 void FileOpenFunc(TextRec& t) {
   const bool input = t.Mode == ModeInput;
-  const HANDLE file = CreateFileA(t.Name, input ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, input ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileA(t.Name, input ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, input ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     FailWithLastError();
     return;

@@ -11,7 +11,9 @@
 #include <string>
 
 namespace {
-bool NamesUtf8(const char* codeset) { return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0; }
+bool NamesUtf8(const char* codeset) {
+  return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+}
 
 // The locale that names the character set, as setlocale picks it: LC_ALL, LC_CTYPE, LANG.
 const char* CtypeLocaleName() {
@@ -42,8 +44,9 @@ bool ByIconv(void* context, std::string_view utf8, std::string& converted) {
   char* outPtr = out;
   std::size_t inLeft = utf8.size(), outLeft = sizeof out;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  const bool whole = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0 &&
-                     iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  const bool whole =
+      iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+      inLeft == 0 && iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
   if (whole) converted.assign(out, static_cast<std::size_t>(outPtr - out));
   return whole;
 }
@@ -61,7 +64,8 @@ const CharacterSet& LocaleCharacterSet() {
   if (SurelyUtf8(CtypeLocaleName())) return CharacterSet::Utf8();
   static const CharacterSet set = [] {
     const char* name = setlocale(LC_CTYPE, "");
-    const bool plain = name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+    const bool plain =
+        name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
     const std::string codeset = plain ? "UTF-8" : nl_langinfo(CODESET);
     setlocale(LC_CTYPE, "C");
     return NamedCharacterSet(codeset.c_str());

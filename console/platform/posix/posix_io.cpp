@@ -14,7 +14,7 @@ InputState WaitForInput(int fd, int timeoutMs, int wakeFd) {
   if (r == 0) return InputState::Nothing;
   if (p[0].revents & POLLIN) return InputState::Ready;
   if (p[0].revents == 0) return InputState::Nothing;  // woken
-  return InputState::Ended;  // POLLHUP, POLLERR or POLLNVAL without data
+  return InputState::Ended;                           // POLLHUP, POLLERR or POLLNVAL without data
 }
 
 std::int64_t MonotonicMs() {

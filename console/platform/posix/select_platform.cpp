@@ -34,7 +34,8 @@ bool IsDumbTerminal() {
 TerminalScreen::CursorAsker CursorAsker(TerminalKeyboard* keyboard) {
   if (!keyboard || !SameDevice(InputFd, OutputFd)) return nullptr;
   return [keyboard]() -> std::optional<CellPosition> {
-    const std::optional<CursorReport> report = keyboard->QueryCursorPosition(OutputFd, CursorQueryTimeoutMs);
+    const std::optional<CursorReport> report =
+        keyboard->QueryCursorPosition(OutputFd, CursorQueryTimeoutMs);
     if (!report) return std::nullopt;
     return CellPosition{report->Column, report->Row};
   };
@@ -42,7 +43,8 @@ TerminalScreen::CursorAsker CursorAsker(TerminalKeyboard* keyboard) {
 
 TerminalScreen* MakeTerminalScreen(TerminalKeyboard* keyboard, const CharacterSet& set) {
   winsize size{};
-  const bool known = Posix.GetWindowSize(OutputFd, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  const bool known =
+      Posix.GetWindowSize(OutputFd, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   const int width = known ? size.ws_col : FallbackWidth;
   const int height = known ? size.ws_row : FallbackHeight;
   auto* terminal = new TerminalScreen(WriteToTerminal, width, height, CursorAsker(keyboard), set);

@@ -19,7 +19,8 @@ class TerminalKeyboard final : public KeyboardSide {
 
   // modes: where the keyboard protocol is switched on and off; none for a keyboard
   // that never asks for it. Typed characters come in the character set given.
-  explicit TerminalKeyboard(int fd, TerminalModes* modes = nullptr, const CharacterSet& set = CharacterSet::Utf8())
+  explicit TerminalKeyboard(int fd, TerminalModes* modes = nullptr,
+                            const CharacterSet& set = CharacterSet::Utf8())
       : fd_(fd), modes_(modes), decoder_(set) {}
 
   // The wait takes up what happens to the terminal; a window that changed size comes

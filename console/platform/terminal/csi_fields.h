@@ -15,7 +15,7 @@ struct CsiFields {
   char Marker = 0;  // '<', '=', '>' or '?' before the parameters; 0 without
   char Final = 0;
   std::uint32_t Value[MaxFields][MaxParts] = {};  // 0 where empty or absent
-  int FieldCount = 0;    // fields begun, all of them counted; only MaxFields are kept
+  int FieldCount = 0;     // fields begun, all of them counted; only MaxFields are kept
   bool Unusable = false;  // an intermediate byte, or a marker after the parameters
 };
 
@@ -33,6 +33,6 @@ class CsiParser {
 
  private:
   CsiFields fields_;
-  int part_ = 0;     // part of the current field
+  int part_ = 0;        // part of the current field
   bool begun_ = false;  // any parameter byte seen
 };

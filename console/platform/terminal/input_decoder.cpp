@@ -135,7 +135,8 @@ void InputDecoder::EndSequence() {
       if (i > 0) Forward(';');
       const std::uint32_t value = fields.Value[i][0];
       for (std::uint32_t unit = 1000000; unit > 0; unit /= 10) {
-        if (value >= unit || unit == 1) Forward(static_cast<unsigned char>('0' + value / unit % 10));
+        if (value >= unit || unit == 1)
+          Forward(static_cast<unsigned char>('0' + value / unit % 10));
       }
     }
     Forward('R');

@@ -143,7 +143,8 @@ void KeyDecoder::Utf8(unsigned char byte) {
   codePoint_ = codePoint_ << 6 | (byte & 0x3Fu);
   if (--continuations_ > 0) return;
   state_ = State::Ground;
-  const bool valid = codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF && (codePoint_ < 0xD800 || codePoint_ > 0xDFFF);
+  const bool valid = codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF &&
+                     (codePoint_ < 0xD800 || codePoint_ > 0xDFFF);
   if (valid) {
     DeliverChar(codePoint_);
   } else {

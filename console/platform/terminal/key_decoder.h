@@ -61,13 +61,13 @@ class KeyDecoder {
   // The escape sequence so far.
   Introducer introducer_ = Introducer::Csi;
   int params_[MaxParams] = {};
-  int paramCount_ = 0;       // parameters started
-  bool sawBytes_ = false;    // any byte after the introducer
-  bool unusable_ = false;    // private marker, intermediate or too many parameters
+  int paramCount_ = 0;     // parameters started
+  bool sawBytes_ = false;  // any byte after the introducer
+  bool unusable_ = false;  // private marker, intermediate or too many parameters
   // The UTF-8 character so far.
   char32_t codePoint_ = 0;
-  int continuations_ = 0;    // continuation bytes still to come
-  char32_t minimum_ = 0;     // smallest code point of this length
+  int continuations_ = 0;  // continuation bytes still to come
+  char32_t minimum_ = 0;   // smallest code point of this length
   // The character in another set so far.
   unsigned char typed_[CharacterSet::MaxBytes] = {};
   std::size_t typedCount_ = 0;

@@ -18,8 +18,9 @@ struct ModifierFlags {
   std::uint32_t Bit, Left, Right;
 };
 // In the order of ModifierKey, less one.
-constexpr ModifierFlags Modifiers[3] = {
-    {1, ShiftPressed, ShiftPressed}, {2, LeftAltPressed, RightAltPressed}, {4, LeftCtrlPressed, RightCtrlPressed}};
+constexpr ModifierFlags Modifiers[3] = {{1, ShiftPressed, ShiftPressed},
+                                        {2, LeftAltPressed, RightAltPressed},
+                                        {4, LeftCtrlPressed, RightCtrlPressed}};
 constexpr int AltIndex = 1, CtrlIndex = 2;  // the Shift flags are first
 constexpr KeyDef AltKey{VkAlt, 56, 0, 0};
 
@@ -40,7 +41,8 @@ std::optional<Key> KeyOf(const CsiFields& event) {
   if (number < 128) return std::nullopt;
   // A letter of another layout: the key of the US layout in its place, when told.
   const std::uint32_t base = event.Value[0][2];
-  std::optional<ProtocolKey> place = base >= 32 && base < 127 ? KeyOfProtocolNumber(base) : std::nullopt;
+  std::optional<ProtocolKey> place =
+      base >= 32 && base < 127 ? KeyOfProtocolNumber(base) : std::nullopt;
   if (!place) place = ProtocolKey{KeyDef{0, 0, 0, 0}};
   return Key{*place, true};
 }
@@ -56,7 +58,8 @@ unsigned char CharOf(const Key& key, const CsiFields& event, std::uint32_t bits)
   if (!key.Text) return key.Def.Key.Char;
   const std::uint32_t text = event.Value[2][0];
   if (text != 0) return UnicodeToCp866(text).value_or(0);
-  const bool ctrl = (bits & Modifiers[CtrlIndex].Bit) != 0, alt = (bits & Modifiers[AltIndex].Bit) != 0;
+  const bool ctrl = (bits & Modifiers[CtrlIndex].Bit) != 0,
+             alt = (bits & Modifiers[AltIndex].Bit) != 0;
   if (ctrl && !alt) return ControlChar(key.Def.Key.Char);
   return UnicodeToCp866(event.Value[0][0]).value_or(0);
 }
@@ -112,7 +115,8 @@ void ProtocolTranslator::Translate(const CsiFields& event, std::deque<KeyEventRe
   std::uint32_t flags = state() | (def.State & EnhancedKey);
   std::uint16_t virtualKey = def.VirtualKey;
   // Ctrl-Pause is Ctrl-Break.
-  if (virtualKey == VkPause && (flags & (LeftCtrlPressed | RightCtrlPressed))) virtualKey = VkCancel;
+  if (virtualKey == VkPause && (flags & (LeftCtrlPressed | RightCtrlPressed)))
+    virtualKey = VkCancel;
   out.push_back(KeyEventRecord{down, virtualKey, def.ScanCode, c, flags});
 }
 

@@ -45,20 +45,20 @@ struct OwnKey {
 };
 
 constexpr OwnKey OwnKeys[] = {
-    {57358, {{0x14, 58, 0, 0}}},                             // Caps Lock
-    {57359, {{0x91, 70, 0, 0}}},                             // Scroll Lock
-    {57360, {{0x90, 69, 0, Enhanced}}},                      // Num Lock
-    {57361, {{0x2C, 55, 0, Enhanced}}},                      // Print Screen
-    {57362, {{0x13, 69, 0, 0}}},                             // Pause
-    {57363, {{0x5D, 93, 0, Enhanced}}},                      // Menu
-    {57441, {{0x10, 42, 0, 0}, ModifierKey::Shift}},         // left Shift
-    {57442, {{0x11, 29, 0, 0}, ModifierKey::Ctrl}},          // left Control
-    {57443, {{0x12, 56, 0, 0}, ModifierKey::Alt}},           // left Alt
-    {57444, {{0x5B, 91, 0, Enhanced}}},                      // left Super (Windows key)
-    {57447, {{0x10, 54, 0, 0}, ModifierKey::Shift, true}},   // right Shift
+    {57358, {{0x14, 58, 0, 0}}},                                  // Caps Lock
+    {57359, {{0x91, 70, 0, 0}}},                                  // Scroll Lock
+    {57360, {{0x90, 69, 0, Enhanced}}},                           // Num Lock
+    {57361, {{0x2C, 55, 0, Enhanced}}},                           // Print Screen
+    {57362, {{0x13, 69, 0, 0}}},                                  // Pause
+    {57363, {{0x5D, 93, 0, Enhanced}}},                           // Menu
+    {57441, {{0x10, 42, 0, 0}, ModifierKey::Shift}},              // left Shift
+    {57442, {{0x11, 29, 0, 0}, ModifierKey::Ctrl}},               // left Control
+    {57443, {{0x12, 56, 0, 0}, ModifierKey::Alt}},                // left Alt
+    {57444, {{0x5B, 91, 0, Enhanced}}},                           // left Super (Windows key)
+    {57447, {{0x10, 54, 0, 0}, ModifierKey::Shift, true}},        // right Shift
     {57448, {{0x11, 29, 0, Enhanced}, ModifierKey::Ctrl, true}},  // right Control
     {57449, {{0x12, 56, 0, Enhanced}, ModifierKey::Alt, true}},   // right Alt
-    {57450, {{0x5C, 92, 0, Enhanced}}},                      // right Super
+    {57450, {{0x5C, 92, 0, Enhanced}}},                           // right Super
 };
 
 std::optional<KeyDef> WithoutEnhanced(std::optional<KeyDef> key) {

@@ -12,9 +12,11 @@ constexpr std::uint16_t VkBack = 0x08, VkTab = 0x09, VkClear = 0x0C, VkReturn = 
 constexpr std::uint16_t VkSpace = 0x20, VkPrior = 0x21, VkNext = 0x22, VkEnd = 0x23, VkHome = 0x24;
 constexpr std::uint16_t VkLeft = 0x25, VkUp = 0x26, VkRight = 0x27, VkDown = 0x28;
 constexpr std::uint16_t VkInsert = 0x2D, VkDelete = 0x2E, VkNumpad0 = 0x60, VkMultiply = 0x6A;
-constexpr std::uint16_t VkAdd = 0x6B, VkSubtract = 0x6D, VkDecimal = 0x6E, VkDivide = 0x6F, VkF1 = 0x70;
+constexpr std::uint16_t VkAdd = 0x6B, VkSubtract = 0x6D, VkDecimal = 0x6E, VkDivide = 0x6F,
+                        VkF1 = 0x70;
 constexpr std::uint16_t VkOem1 = 0xBA, VkOemPlus = 0xBB, VkOemComma = 0xBC, VkOemMinus = 0xBD;
-constexpr std::uint16_t VkOemPeriod = 0xBE, VkOem2 = 0xBF, VkOem3 = 0xC0, VkOem4 = 0xDB, VkOem5 = 0xDC;
+constexpr std::uint16_t VkOemPeriod = 0xBE, VkOem2 = 0xBF, VkOem3 = 0xC0, VkOem4 = 0xDB,
+                        VkOem5 = 0xDC;
 constexpr std::uint16_t VkOem6 = 0xDD, VkOem7 = 0xDE;
 
 constexpr std::uint32_t Ctrl = LeftCtrlPressed;
@@ -33,13 +35,13 @@ struct SymbolKey {
   std::uint8_t Scan;
 };
 constexpr SymbolKey SymbolKeys[] = {
-    {'1', '!', '1', 2},          {'2', '@', '2', 3},          {'3', '#', '3', 4},
-    {'4', '$', '4', 5},          {'5', '%', '5', 6},          {'6', '^', '6', 7},
-    {'7', '&', '7', 8},          {'8', '*', '8', 9},          {'9', '(', '9', 10},
-    {'0', ')', '0', 11},         {'-', '_', VkOemMinus, 12},  {'=', '+', VkOemPlus, 13},
-    {'[', '{', VkOem4, 26},      {']', '}', VkOem6, 27},      {';', ':', VkOem1, 39},
-    {'\'', '"', VkOem7, 40},     {'`', '~', VkOem3, 41},      {'\\', '|', VkOem5, 43},
-    {',', '<', VkOemComma, 51},  {'.', '>', VkOemPeriod, 52}, {'/', '?', VkOem2, 53},
+    {'1', '!', '1', 2},         {'2', '@', '2', 3},          {'3', '#', '3', 4},
+    {'4', '$', '4', 5},         {'5', '%', '5', 6},          {'6', '^', '6', 7},
+    {'7', '&', '7', 8},         {'8', '*', '8', 9},          {'9', '(', '9', 10},
+    {'0', ')', '0', 11},        {'-', '_', VkOemMinus, 12},  {'=', '+', VkOemPlus, 13},
+    {'[', '{', VkOem4, 26},     {']', '}', VkOem6, 27},      {';', ':', VkOem1, 39},
+    {'\'', '"', VkOem7, 40},    {'`', '~', VkOem3, 41},      {'\\', '|', VkOem5, 43},
+    {',', '<', VkOemComma, 51}, {'.', '>', VkOemPeriod, 52}, {'/', '?', VkOem2, 53},
     {' ', ' ', VkSpace, 57}};
 
 std::optional<KeyDef> PrintableKey(unsigned char byte) {
@@ -49,7 +51,8 @@ std::optional<KeyDef> PrintableKey(unsigned char byte) {
   if (byte >= 'A' && byte <= 'Z') return KeyDef{byte, LetterScan[byte - 'A'], byte, Shift};
   for (const SymbolKey& k : SymbolKeys) {
     if (byte == static_cast<unsigned char>(k.Plain)) return KeyDef{k.VirtualKey, k.Scan, byte, 0};
-    if (byte == static_cast<unsigned char>(k.Shifted)) return KeyDef{k.VirtualKey, k.Scan, byte, Shift};
+    if (byte == static_cast<unsigned char>(k.Shifted))
+      return KeyDef{k.VirtualKey, k.Scan, byte, Shift};
   }
   return std::nullopt;
 }
@@ -90,7 +93,8 @@ constexpr KeyDef F(int n) {
 // Keypad digit d in application keypad mode, with its Num Lock virtual key.
 constexpr KeyDef KeypadDigit(int d) {
   constexpr std::uint16_t scans[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
-  return KeyDef{static_cast<std::uint16_t>(VkNumpad0 + d), scans[d], static_cast<unsigned char>('0' + d), 0};
+  return KeyDef{static_cast<std::uint16_t>(VkNumpad0 + d), scans[d],
+                static_cast<unsigned char>('0' + d), 0};
 }
 
 struct Sequence {
@@ -100,6 +104,7 @@ struct Sequence {
   KeyDef Key;
 };
 
+// clang-format off
 constexpr Sequence Sequences[] = {
     // Cursor keys, Home, End and keypad 5, in normal (CSI) and application (SS3) mode.
     {Introducer::Csi, 'A', 1, Up},        {Introducer::Ss3, 'A', 1, Up},
@@ -141,6 +146,7 @@ constexpr Sequence Sequences[] = {
     {Introducer::Ss3, 'v', 1, KeypadDigit(6)}, {Introducer::Ss3, 'w', 1, KeypadDigit(7)},
     {Introducer::Ss3, 'x', 1, KeypadDigit(8)}, {Introducer::Ss3, 'y', 1, KeypadDigit(9)},
 };
+// clang-format on
 }  // namespace
 
 std::optional<KeyDef> KeyOfByte(unsigned char byte) {

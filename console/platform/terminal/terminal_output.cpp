@@ -73,7 +73,11 @@ TerminalOutput::Bytes TerminalOutput::Bytes::operator+(const Bytes& tail) const 
 }
 
 TerminalOutput::TerminalOutput(ByteSink sink, int width, int height, const CharacterSet& set)
-    : batch_(sink), set_(set), width_(width), height_(height), shown_(static_cast<std::size_t>(width * height)) {}
+    : batch_(sink),
+      set_(set),
+      width_(width),
+      height_(height),
+      shown_(static_cast<std::size_t>(width * height)) {}
 
 void TerminalOutput::CursorIsAt(CellPosition position) {
   cursorX_ = position.X;
@@ -178,7 +182,10 @@ void TerminalOutput::ScrollUp(int n) {
   // IND on the bottom row scrolls the screen and leaves the column as it is.
   MoveTo(columnKnown_ ? cursorX_ : 0, height_ - 1);
   SetPen(DefaultAttribute);
-  for (int i = 0; i < n; ++i) Append("\x1b" "D", 2);
+  for (int i = 0; i < n; ++i)
+    Append("\x1b"
+           "D",
+           2);
   std::copy(shown_.begin() + n * width_, shown_.end(), shown_.begin());
   std::fill(shown_.end() - n * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
 }

@@ -31,7 +31,8 @@ class TerminalOutput {
 
   // Nothing is known of the terminal yet: no cell, no cursor, no colours. Cells show
   // their characters in the terminal's character set.
-  TerminalOutput(ByteSink sink, int width, int height, const CharacterSet& set = CharacterSet::Utf8());
+  TerminalOutput(ByteSink sink, int width, int height,
+                 const CharacterSet& set = CharacterSet::Utf8());
   // The terminal has told where its cursor is.
   void CursorIsAt(CellPosition position);
 
@@ -85,7 +86,9 @@ class TerminalOutput {
   void Append(const char* bytes, std::size_t n) { batch_.Append(bytes, n); }
   void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
   ScreenCell& ShownAt(int x, int y) { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
-  const ScreenCell& ShownAt(int x, int y) const { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
+  const ScreenCell& ShownAt(int x, int y) const {
+    return shown_[static_cast<std::size_t>(y * width_ + x)];
+  }
   // The cheapest way along row y from column from to column to.
   Bytes Horizontal(int from, int to, int y) const;
   // The shown cells from..to-1 of row y printed again, if that is possible and short.

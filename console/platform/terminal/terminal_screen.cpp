@@ -15,7 +15,9 @@ void SetChar(ScreenCell& cell, unsigned char c) {
   cell = ScreenCell{c, cell.Known ? cell.Attribute : TerminalOutput::DefaultAttribute, true};
 }
 
-bool Contains(const CellRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
+bool Contains(const CellRect& r, int x, int y) {
+  return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom;
+}
 }  // namespace
 
 TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, CursorAsker askCursor,
@@ -108,9 +110,10 @@ void TerminalScreen::Scroll(const CellRect& source, const CellRect& clip, int de
 
 bool TerminalScreen::IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX,
                                            int destY) const {
-  const bool wholeClip = clip.Left <= 0 && clip.Top <= 0 && clip.Right >= width_ - 1 && clip.Bottom >= height_ - 1;
-  return wholeClip && source.Left == 0 && source.Right == width_ - 1 && source.Bottom >= height_ - 1 && destX == 0 &&
-         destY == 0 && source.Top > 0;
+  const bool wholeClip =
+      clip.Left <= 0 && clip.Top <= 0 && clip.Right >= width_ - 1 && clip.Bottom >= height_ - 1;
+  return wholeClip && source.Left == 0 && source.Right == width_ - 1 &&
+         source.Bottom >= height_ - 1 && destX == 0 && destY == 0 && source.Top > 0;
 }
 
 // As the console does it: the source (within the grid) moves to the destination, only
@@ -119,8 +122,8 @@ bool TerminalScreen::IsWholeScreenScrollUp(const CellRect& source, const CellRec
 void TerminalScreen::MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY,
                                const ScreenCell& fill) {
   const CellRect grid{0, 0, width_ - 1, height_ - 1};
-  const CellRect from{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, grid.Right),
-                      std::min(source.Bottom, grid.Bottom)};
+  const CellRect from{std::max(source.Left, 0), std::max(source.Top, 0),
+                      std::min(source.Right, grid.Right), std::min(source.Bottom, grid.Bottom)};
   const CellRect to{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, grid.Right),
                     std::min(clip.Bottom, grid.Bottom)};
   const std::vector<ScreenCell> before = cells_;
@@ -155,7 +158,8 @@ void TerminalScreen::Resize(int width, int height) {
   std::vector<ScreenCell> cells(static_cast<std::size_t>(width * height),
                                 ScreenCell{' ', TerminalOutput::DefaultAttribute, true});
   for (int y = 0; y < height && y + top < height_; ++y) {
-    for (int x = 0; x < std::min(width, width_); ++x) cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
+    for (int x = 0; x < std::min(width, width_); ++x)
+      cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
   }
   cells_ = std::move(cells);
   dirty_.assign(static_cast<std::size_t>(height), true);
@@ -175,7 +179,8 @@ void TerminalScreen::Redraw() {
 
 bool TerminalScreen::IsDefaultBlank(int x, int y) const {
   const ScreenCell& c = At(x, y);
-  return c.Known && (c.Char == ' ' || c.Char == 0) && c.Attribute == TerminalOutput::DefaultAttribute;
+  return c.Known && (c.Char == ' ' || c.Char == 0) &&
+         c.Attribute == TerminalOutput::DefaultAttribute;
 }
 
 void TerminalScreen::Render() {

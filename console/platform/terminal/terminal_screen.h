@@ -33,8 +33,8 @@ class TerminalScreen final : public ScreenSide {
   void WriteAttribute(std::uint8_t attribute, int x, int y) override;
   // A scroll of the whole screen upwards is the terminal's own scroll; any other is
   // drawn cell by cell.
-  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
-              std::uint8_t fillAttribute) override;
+  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY,
+              unsigned char fillChar, std::uint8_t fillAttribute) override;
   void ControlByte(unsigned char) override {}
 
   void Flush() override;
@@ -50,12 +50,16 @@ class TerminalScreen final : public ScreenSide {
  private:
   bool Inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
   ScreenCell& At(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
-  const ScreenCell& At(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+  const ScreenCell& At(int x, int y) const {
+    return cells_[static_cast<std::size_t>(y * width_ + x)];
+  }
   // Calls f on count consecutive cells from (x, y), row after row, up to the grid's end.
   template <typename F>
   void ForCells(int count, int x, int y, F f);
-  bool IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX, int destY) const;
-  void MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY, const ScreenCell& fill);
+  bool IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX,
+                             int destY) const;
+  void MoveCells(const CellRect& source, const CellRect& clip, int destX, int destY,
+                 const ScreenCell& fill);
   bool IsDefaultBlank(int x, int y) const;
   bool IsDefaultBlankRow(int y) const;
   // Draws every known cell of the rows changed since the last time that the terminal

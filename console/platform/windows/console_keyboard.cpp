@@ -40,7 +40,8 @@ bool ConsoleKeyboard::ReadInput(InputRecord& record) {
   record.KeyEvent.AsciiChar = static_cast<unsigned char>(key.uChar.AsciiChar);
   // The Esc key carries its character 27, as the PC keyboard gives it; wine's console on
   // a Unix terminal leaves it out.
-  if (key.wVirtualKeyCode == VkEscape && record.KeyEvent.AsciiChar == 0) record.KeyEvent.AsciiChar = EscByte;
+  if (key.wVirtualKeyCode == VkEscape && record.KeyEvent.AsciiChar == 0)
+    record.KeyEvent.AsciiChar = EscByte;
   record.KeyEvent.ControlKeyState = key.dwControlKeyState;
   return true;
 }

@@ -9,8 +9,8 @@ HANDLE Screen() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 COORD Cell(int x, int y) { return COORD{static_cast<SHORT>(x), static_cast<SHORT>(y)}; }
 
 SMALL_RECT Rect(const CellRect& r) {
-  return SMALL_RECT{static_cast<SHORT>(r.Left), static_cast<SHORT>(r.Top), static_cast<SHORT>(r.Right),
-                    static_cast<SHORT>(r.Bottom)};
+  return SMALL_RECT{static_cast<SHORT>(r.Left), static_cast<SHORT>(r.Top),
+                    static_cast<SHORT>(r.Right), static_cast<SHORT>(r.Bottom)};
 }
 
 class ConsoleScreen final : public ScreenSide {
@@ -18,9 +18,10 @@ class ConsoleScreen final : public ScreenSide {
   void GetScreenBufferInfo(ScreenInfo& info) override {
     CONSOLE_SCREEN_BUFFER_INFO console{};
     GetConsoleScreenBufferInfo(Screen(), &console);
-    info = ScreenInfo{console.dwCursorPosition.X, console.dwCursorPosition.Y, console.wAttributes,
-                      console.srWindow.Left,      console.srWindow.Top,       console.srWindow.Right,
-                      console.srWindow.Bottom};
+    info =
+        ScreenInfo{console.dwCursorPosition.X, console.dwCursorPosition.Y, console.wAttributes,
+                   console.srWindow.Left,      console.srWindow.Top,       console.srWindow.Right,
+                   console.srWindow.Bottom};
   }
 
   void SetCursorPosition(int x, int y) override { SetConsoleCursorPosition(Screen(), Cell(x, y)); }
@@ -32,13 +33,14 @@ class ConsoleScreen final : public ScreenSide {
 
   void FillCharacter(unsigned char c, int count, int x, int y) override {
     DWORD done = 0;
-    FillConsoleOutputCharacterA(Screen(), static_cast<CHAR>(c), static_cast<DWORD>(count), Cell(x, y), &done);
+    FillConsoleOutputCharacterA(Screen(), static_cast<CHAR>(c), static_cast<DWORD>(count),
+                                Cell(x, y), &done);
   }
 
   void WriteCharacters(const unsigned char* bytes, int count, int x, int y) override {
     DWORD done = 0;
-    WriteConsoleOutputCharacterA(Screen(), reinterpret_cast<LPCSTR>(bytes), static_cast<DWORD>(count), Cell(x, y),
-                                 &done);
+    WriteConsoleOutputCharacterA(Screen(), reinterpret_cast<LPCSTR>(bytes),
+                                 static_cast<DWORD>(count), Cell(x, y), &done);
   }
 
   void WriteAttribute(std::uint8_t attribute, int x, int y) override {
@@ -47,8 +49,8 @@ class ConsoleScreen final : public ScreenSide {
     WriteConsoleOutputAttribute(Screen(), &cellAttribute, 1, Cell(x, y), &done);
   }
 
-  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY, unsigned char fillChar,
-              std::uint8_t fillAttribute) override {
+  void Scroll(const CellRect& source, const CellRect& clip, int destX, int destY,
+              unsigned char fillChar, std::uint8_t fillAttribute) override {
     const SMALL_RECT from = Rect(source);
     const SMALL_RECT within = Rect(clip);
     CHAR_INFO fill{};

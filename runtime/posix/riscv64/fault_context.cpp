@@ -30,7 +30,8 @@ bool EnterAsCalled(mcontext_t& context, void (*routine)(), std::uintptr_t top) {
   // A faulting leaf gets a whole record, on the new stack, so that the walk goes on from
   // it to its caller.
   if (IsLeafFrame(context.__gregs[REG_S0], link)) {
-    const FrameRecord record{reinterpret_cast<FramePointer>(link), reinterpret_cast<CodePointer>(context.__gregs[REG_RA])};
+    const FrameRecord record{reinterpret_cast<FramePointer>(link),
+                             reinterpret_cast<CodePointer>(context.__gregs[REG_RA])};
     sp -= sizeof record;
     if (!WriteOwnMemory(reinterpret_cast<void*>(sp), &record, sizeof record)) return false;
     context.__gregs[REG_S0] = sp + sizeof record;

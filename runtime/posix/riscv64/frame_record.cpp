@@ -2,4 +2,6 @@
 // the return address right below it and the caller's s0 below that.
 #include "runtime/caller_frame.h"
 
-const FrameRecord* RecordOf(FramePointer frame) { return static_cast<const FrameRecord*>(frame) - 1; }
+const FrameRecord* RecordOf(FramePointer frame) {
+  return static_cast<const FrameRecord*>(frame) - 1;
+}

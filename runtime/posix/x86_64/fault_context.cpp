@@ -19,9 +19,13 @@ constexpr greg_t TrialInstructionLength = 3;
 // The System V ABI lets a function keep 128 bytes below its stack pointer.
 const std::uintptr_t StackRedZone = 128;
 
-std::uintptr_t FaultPlace(const mcontext_t& context) { return static_cast<std::uintptr_t>(context.gregs[REG_RIP]); }
+std::uintptr_t FaultPlace(const mcontext_t& context) {
+  return static_cast<std::uintptr_t>(context.gregs[REG_RIP]);
+}
 
-std::uintptr_t StackPointer(const mcontext_t& context) { return static_cast<std::uintptr_t>(context.gregs[REG_RSP]); }
+std::uintptr_t StackPointer(const mcontext_t& context) {
+  return static_cast<std::uintptr_t>(context.gregs[REG_RSP]);
+}
 
 bool EnterAsCalled(mcontext_t& context, void (*routine)(), std::uintptr_t top) {
   // The fault's place pushed as a return address, aligned as right after a call.

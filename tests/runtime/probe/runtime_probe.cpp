@@ -29,13 +29,16 @@ void SayLine(TextRec& t, std::string_view text) {
 
 void SayHex(TextRec& t, std::uint32_t value, int digits) {
   ShortString text;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    text.Append(static_cast<unsigned char>("0123456789ABCDEF"[(value >> shift) & 0xF]));
   WriteString(0, t, text);
 }
 
 namespace {
 
-std::string_view ScenarioName() { return ArgC > 1 ? std::string_view(ArgV[1]) : std::string_view(); }
+std::string_view ScenarioName() {
+  return ArgC > 1 ? std::string_view(ArgV[1]) : std::string_view();
+}
 
 void WriteFloatingPointFlags() {
   Say(StdErr(), "fpu flags ");
@@ -196,8 +199,9 @@ void ExitProcedures() {
 // The records lie where the processor's frame layout puts them (RecordOf).
 void BrokenFrameChain() {
   const long page = sysconf(_SC_PAGESIZE);
-  auto* area = static_cast<unsigned char*>(
-      mmap(nullptr, static_cast<std::size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  auto* area =
+      static_cast<unsigned char*>(mmap(nullptr, static_cast<std::size_t>(2 * page),
+                                       PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   unsigned char* inaccessible = area + page;
   mprotect(inaccessible, static_cast<std::size_t>(page), PROT_NONE);
   // The frame whose record lies at the start of the area, and the one whose record lies

@@ -23,7 +23,8 @@ struct PrefetchCase {
 };
 
 void PrintTo(const PrefetchCase& c, std::ostream* os) {
-  for (const unsigned char byte : c.Bytes) *os << std::hex << std::uppercase << static_cast<int>(byte) << ' ';
+  for (const unsigned char byte : c.Bytes)
+    *os << std::hex << std::uppercase << static_cast<int>(byte) << ' ';
 }
 
 class IsPrefetch : public testing::TestWithParam<PrefetchCase> {};
@@ -44,13 +45,13 @@ std::vector<unsigned char> Prefixed(int count, std::vector<unsigned char> tail) 
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, IsPrefetch,
-    testing::Values(PrefetchCase{{0x0F, 0x18, 0x00}, true},        // prefetchnta
-                    PrefetchCase{{0x0F, 0x0D, 0x08}, true},        // prefetchw
+    testing::Values(PrefetchCase{{0x0F, 0x18, 0x00}, true},  // prefetchnta
+                    PrefetchCase{{0x0F, 0x0D, 0x08}, true},  // prefetchw
                     PrefetchCase{{0x26, 0x2E, 0x36, 0x3E, 0x0F, 0x18}, true},
                     PrefetchCase{{0x64, 0x65, 0x66, 0x67, 0xF0, 0xF2, 0xF3, 0x0F, 0x0D}, true},
-                    PrefetchCase{{0x0F, 0x28, 0xC0}, false},       // another two-byte opcode
-                    PrefetchCase{{0x8B, 0x00}, false},             // an ordinary load
-                    PrefetchCase{{0x48, 0x0F, 0x18}, false},       // REX is no prefix here
+                    PrefetchCase{{0x0F, 0x28, 0xC0}, false},  // another two-byte opcode
+                    PrefetchCase{{0x8B, 0x00}, false},        // an ordinary load
+                    PrefetchCase{{0x48, 0x0F, 0x18}, false},  // REX is no prefix here
                     PrefetchCase{{0x18}, false},
                     PrefetchCase{Prefixed(14, {0x0F, 0x18}), true},  // the opcode is the 15th byte
                     PrefetchCase{Prefixed(15, {0x0F, 0x18}), false}  // past the 15 bytes scanned
@@ -61,7 +62,8 @@ TEST(StartUp, FloatingPointModesAreLoaded) {
   EXPECT_EQ(ExitCodeOf(run), 0);
   // "cw=XXXX mxcsr=XXXX sse" or "... nosse"
   ASSERT_GE(run.Out.size(), 21u) << run.Out;
-  const std::string controlWord = run.Out.substr(3, 4), sseControl = run.Out.substr(14, 4), sse = run.Out.substr(19);
+  const std::string controlWord = run.Out.substr(3, 4), sseControl = run.Out.substr(14, 4),
+                    sse = run.Out.substr(19);
   ASSERT_EQ(run.Out.substr(0, 3) + run.Out.substr(7, 7), "cw= mxcsr=") << run.Out;
   ASSERT_TRUE(IsHexDigits(controlWord, 4) && IsHexDigits(sseControl, 4)) << run.Out;
   // Bit 6 of the control word is reserved; the processor may read it back as 1.
