@@ -53,7 +53,6 @@ class Mutant:
         self.occurrence = entry.get("occurrence")
         self.equivalent = entry.get("equivalent")
         self.note = entry.get("note")
-        self.offset = None  # where the find text starts in the file
         self.line = None
 
     def check(self, entry, seen):
@@ -77,26 +76,47 @@ class Mutant:
         if self.equivalent is not None and (not isinstance(self.equivalent, str)
                                             or not self.equivalent.strip()):
             errors.append("equivalent must give its reason")
-        path = os.path.join(ROOT, self.file)
-        if not os.path.isfile(path):
+        text = read_source(self.file)
+        if text is None:
             return errors + [f"no file {self.file}"]
-        with open(path, encoding="utf-8") as source:
-            text = source.read()
-        starts = [m.start() for m in re.finditer(re.escape(self.find), text)]
-        if not starts:
-            errors.append("find text not in the file")
-        elif self.occurrence is None and len(starts) != 1:
-            errors.append(f"find text occurs {len(starts)} times: give an occurrence")
-        elif self.occurrence is not None and self.occurrence > len(starts):
-            errors.append(f"find text occurs only {len(starts)} times")
+        located = self.locate(text)
+        if isinstance(located, str):
+            errors.append(located)
         else:
-            self.offset = starts[(self.occurrence or 1) - 1]
-            self.line = text.count("\n", 0, self.offset) + 1
+            self.line = text.count("\n", 0, located) + 1
         return errors
 
+    def locate(self, text):
+        """Where the mutant applies in the text, or the table error that says why it cannot."""
+        starts = [m.start() for m in re.finditer(re.escape(self.find), text)]
+        if not starts:
+            return "find text not in the file"
+        if self.occurrence is None and len(starts) != 1:
+            return f"find text occurs {len(starts)} times: give an occurrence"
+        if self.occurrence is not None and self.occurrence > len(starts):
+            return f"find text occurs only {len(starts)} times"
+        return starts[(self.occurrence or 1) - 1]
+
     def apply(self, text):
-        assert text[self.offset:self.offset + len(self.find)] == self.find
-        return text[:self.offset] + self.replace + text[self.offset + len(self.find):]
+        offset = self.locate(text)
+        return text[:offset] + self.replace + text[offset + len(self.find):]
+
+
+# Where the sources come from: the working tree, or with --from-head the last commit.
+FROM_HEAD = False
+
+
+def read_source(name):
+    """The text of a source file as the pass copies it, or None if there is no such file."""
+    if FROM_HEAD:
+        done = subprocess.run(["git", "-C", ROOT, "show", f"HEAD:{name}"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return done.stdout.decode("utf-8") if done.returncode == 0 else None
+    path = os.path.join(ROOT, name)
+    if not os.path.isfile(path):
+        return None
+    with open(path, encoding="utf-8") as source:
+        return source.read()
 
 
 def load_tables(paths):
@@ -129,11 +149,30 @@ def load_tables(paths):
 
 
 def tracked_files(untracked):
+    if FROM_HEAD:
+        command = ["git", "-C", ROOT, "ls-tree", "-r", "-z", "--name-only", "HEAD"]
+        names = subprocess.run(command, check=True, stdout=subprocess.PIPE).stdout
+        return sorted(n for n in names.decode().split("\0") if n)
     command = ["git", "-C", ROOT, "ls-files", "-z", "--cached"]
     if untracked:
         command += ["--others", "--exclude-standard"]
     names = subprocess.run(command, check=True, stdout=subprocess.PIPE).stdout.decode().split("\0")
     return sorted({n for n in names if n and os.path.isfile(os.path.join(ROOT, n))})
+
+
+def file_bytes(name):
+    if FROM_HEAD:
+        return subprocess.run(["git", "-C", ROOT, "show", f"HEAD:{name}"], check=True,
+                              stdout=subprocess.PIPE).stdout
+    with open(os.path.join(ROOT, name), "rb") as data:
+        return data.read()
+
+
+def file_mode_source(name):
+    """A file whose mode the copy takes: the working tree's, or for the last commit the
+    working tree's when the file is there (git keeps only the executable bit)."""
+    path = os.path.join(ROOT, name)
+    return path if os.path.exists(path) else None
 
 
 def sync_copy(scratch, names):
@@ -152,9 +191,8 @@ def sync_copy(scratch, names):
                 os.rmdir(path)
     copied = 0
     for name in names:
-        source, target = os.path.join(ROOT, name), os.path.join(scratch, name)
-        with open(source, "rb") as data:
-            content = data.read()
+        target = os.path.join(scratch, name)
+        content = file_bytes(name)
         if os.path.isfile(target):
             with open(target, "rb") as data:
                 if data.read() == content:
@@ -162,7 +200,9 @@ def sync_copy(scratch, names):
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "wb") as data:
             data.write(content)
-        shutil.copymode(source, target)
+        source = file_mode_source(name)
+        if source:
+            shutil.copymode(source, target)
         copied += 1
     return copied
 
@@ -211,6 +251,8 @@ class Suite:
         command = ["ctest", "--test-dir", self.build, "-j", str(self.args.jobs),
                    "--timeout", str(self.args.timeout), "--output-on-failure",
                    "--no-tests=ignore"] + selection
+        if self.args.exclude:
+            command += ["-E", self.args.exclude]
         if not self.args.all_tests:
             command.append("--stop-on-failure")
         since = os.path.getsize(log) if os.path.exists(log) else 0
@@ -257,6 +299,12 @@ def main():
                              "a whole round is also ended at 4 times its unmutated time)")
     parser.add_argument("--cmake-arg", action="append", default=[], metavar="ARG",
                         help="one more configure argument, e.g. -DQUADRATIC_SOFT_EXTENDED=ON")
+    parser.add_argument("--exclude", metavar="REGEX",
+                        help="leave out the tests whose names match (ctest -E), e.g. one that "
+                             "fails unmutated for a reason of its own")
+    parser.add_argument("--from-head", action="store_true",
+                        help="copy the last commit instead of the working tree, so that edits "
+                             "in progress elsewhere in the tree do not count")
     parser.add_argument("--untracked", action="store_true",
                         help="copy also the untracked files that git does not ignore")
     parser.add_argument("--unit-only", action="store_true",
@@ -265,6 +313,8 @@ def main():
                         help="run every test of a round, not stopping at the first failure "
                              "(the log then names every test that kills the mutant)")
     args = parser.parse_args()
+    global FROM_HEAD
+    FROM_HEAD = args.from_head
 
     tables = ([os.path.abspath(t) for t in args.table] if args.table
               else sorted(glob.glob(os.path.join(TABLES, "*.json"))))
@@ -335,6 +385,10 @@ def main():
         with open(log, "w") as out:
             out.write(f"{m.id}: {m.file}:{m.line}\n--- {m.find}\n+++ {m.replace}\n")
         start = time.monotonic()
+        if isinstance(m.locate(original), str):
+            print(f"table error  {m.id}: {m.locate(original)} in the copy", flush=True)
+            errors.append((m.id, "does not apply to the copy"))
+            continue
         try:
             with open(path, "w", encoding="utf-8") as source:
                 source.write(m.apply(original))
