@@ -21,6 +21,7 @@ void WalkFrames(TextRec& t, FramePointer frame) {
   std::int32_t count = 0;
   while (reinterpret_cast<std::uintptr_t>(frame) > previous) {
     const CodePointer address = Get_Caller_Addr(frame);
+    // NOLINTNEXTLINE(misc-misplaced-const): the frame's address is what stays fixed
     const FramePointer caller = Get_Caller_Frame(frame);
     if (address == nullptr) return;
     WriteString(0, t, BackTraceStrFunc(address));
@@ -37,7 +38,9 @@ void WalkFrames(TextRec& t, FramePointer frame) {
 
 void Dump_Stack(TextRec& t, FramePointer frame) {
   // A fault while a frame is read reaches HandleErrorAddrFrame, which jumps back here.
-  if (setjmp(WalkEnd) == 0) {
+  // Not an exception: the fault arrives in a signal handler, through which none can be thrown,
+  // and only trivially destructible frames lie between the setjmp and the longjmp.
+  if (setjmp(WalkEnd) == 0) {  // NOLINT(cert-err52-cpp)
     Walking = true;
     WalkFrames(t, frame);
   }
@@ -47,5 +50,5 @@ void Dump_Stack(TextRec& t, FramePointer frame) {
 void EndProtectedWalk() {
   if (!Walking) return;
   Walking = false;
-  std::longjmp(WalkEnd, 1);
+  std::longjmp(WalkEnd, 1);  // NOLINT(cert-err52-cpp): see Dump_Stack
 }

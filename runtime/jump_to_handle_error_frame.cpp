@@ -13,6 +13,7 @@ bool ResetFPU[MaxExceptLevel];
 void JumpToHandleErrorFrame() {
   // Entered as if called by the faulting instruction: this frame's link is the faulting
   // frame and its return address the fault's place.
+  // NOLINTNEXTLINE(misc-misplaced-const): the frame's address is what stays fixed
   const FramePointer frame = __builtin_frame_address(0);
   if (ExceptLevel > 0) --ExceptLevel;
   const CodePointer address = ExceptEip[ExceptLevel];

@@ -13,9 +13,7 @@ void (*BeforeInputWait)() = nullptr;
 // become 5, access denied. A POSIX errno goes through the same table.
 void Errno2InOutRes() {
   const std::int32_t e = Errno;
-  if (e < 19) {
-    InOutRes = static_cast<std::uint16_t>(e);
-  } else if (e <= 31) {
+  if (e >= 19 && e <= 31) {
     InOutRes = static_cast<std::uint16_t>(e + 131);
   } else if (e == 32 || e == 145 || e == 183) {
     InOutRes = 5;

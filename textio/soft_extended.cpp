@@ -11,7 +11,7 @@ std::uint16_t ControlWord = 0x037F;
 std::uint16_t StatusWord = 0;
 
 void RaiseFloatingPointSignal(std::uint16_t, void*) {
-  std::raise(SIGFPE);
+  static_cast<void>(std::raise(SIGFPE));  // ends the process; where it does not, abort does
   std::abort();
 }
 

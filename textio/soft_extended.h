@@ -41,9 +41,11 @@ class SoftExtended {
     requires std::same_as<Same, SoftExtended>
   constexpr SoftExtended(const volatile Same& other)
       : significand_(other.significand_), signExponent_(other.signExponent_) {}
+  // A store into a volatile gives back nothing, so that no statement reads the volatile
+  // object again after storing it.
   template <typename Same>
     requires std::same_as<Same, SoftExtended>
-  void operator=(const Same& other) volatile {
+  void operator=(const Same& other) volatile {  // NOLINT(misc-unconventional-assign-operator)
     significand_ = other.significand_;
     signExponent_ = other.signExponent_;
   }

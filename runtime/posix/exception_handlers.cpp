@@ -24,11 +24,11 @@ volatile bool Removed = false;
 alignas(16) unsigned char SignalStack[64 * 1024];
 
 // Where the error path runs when the faulting stack has no room left for it.
-constexpr std::size_t RescueStackSize = 256 * 1024;
+constexpr std::size_t RescueStackSize = std::size_t{256} * 1024;
 alignas(16) unsigned char RescueStack[RescueStackSize];
 
 // The room that the error path (termination and the report) needs below its return slot.
-constexpr std::size_t ContinuationRoom = 32 * 1024;
+constexpr std::size_t ContinuationRoom = std::size_t{32} * 1024;
 unsigned char RoomProbe[ContinuationRoom + 8];
 
 const auto RescueBase = reinterpret_cast<std::uintptr_t>(RescueStack);
@@ -62,8 +62,9 @@ void FallBackToDefault(int signal, const siginfo_t& info) {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  if (info.si_code <= 0) raise(signal);
+  // Inside the handler nothing is left to do should either call fail.
+  static_cast<void>(sigaction(signal, &action, nullptr));
+  if (info.si_code <= 0) static_cast<void>(raise(signal));
 }
 
 void FaultHandler(int signal, siginfo_t* info, void* uc) {

@@ -84,7 +84,7 @@ ssize_t FakeWrite(int, const void* data, std::size_t n) {
 int FakePoll(pollfd* fds, nfds_t, int timeoutMs) {
   if (timeoutMs < 0) Fake->Waits.push_back(fds->events);
   const bool ready = fds->events == POLLOUT || !Fake->Input.empty() || !Fake->Script.empty();
-  fds->revents = ready ? fds->events : 0;
+  fds->revents = ready ? fds->events : short{0};
   return ready ? 1 : 0;
 }
 

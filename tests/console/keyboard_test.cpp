@@ -3,6 +3,7 @@
 // every row of its table and of CtrlKeypadKeys.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -21,6 +22,7 @@ KeyEventRecord AltKeypad(std::uint16_t scanCode) { return {true, 0, scanCode, 0,
 
 std::vector<int> ReadKeys(int count) {
   std::vector<int> keys;
+  keys.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) keys.push_back(ReadKey());
   return keys;
 }

@@ -29,6 +29,7 @@ std::string MemoryScreen::Row(int y) const {
 
 std::vector<std::string> MemoryScreen::Rows() const {
   std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(height_));
   for (int y = 0; y < height_; ++y) rows.push_back(Row(y));
   return rows;
 }

@@ -85,7 +85,10 @@ class MemoryScreen final : public ScreenSide, public CodePages {
 
  private:
   bool Inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
   // Calls f on count consecutive cells from (x, y), row after row, up to the grid's end.
   template <typename F>
   void ForCells(int count, int x, int y, F f) {

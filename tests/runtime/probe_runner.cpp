@@ -46,6 +46,7 @@ void RedirectToNull(int fd, int flags) {
 void DrainAll(std::vector<std::pair<int, std::string*>> sources) {
   while (!sources.empty()) {
     std::vector<pollfd> fds;
+    fds.reserve(sources.size());
     for (const auto& source : sources) fds.push_back({source.first, POLLIN, 0});
     if (poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
@@ -159,6 +160,7 @@ std::string FunctionAt(const std::string& address) {
   // its source line; the last function of the list is the one whose code holds the address.
   const std::string command =
       std::string("'") + Addr2Line + "' -f -i -C -e '" + ProbePath + "' 0x" + address;
+  // NOLINTNEXTLINE(cert-env33-c): addr2line through the shell, on paths quoted here
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   std::array<char, 512> line{};

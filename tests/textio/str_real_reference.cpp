@@ -143,6 +143,7 @@ void Conversion::GetIntPart(Extended v) {
   Extended ring[RingPlaces];
   int n = 0;
   int place = -1;  // index of the last value recorded
+  // NOLINTNEXTLINE(cert-flp30-c): the run-time's own loop, one rounded division per step
   for (Extended u = v; u > oneMinusC; u = u / 10) {
     place = place == RingPlaces - 1 ? 0 : place + 1;
     ring[place] = u;
@@ -232,8 +233,8 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
     const int have = static_cast<int>(digits.size());
     if (have < wanted)
       digits.append(static_cast<std::size_t>(std::min(wanted - have, ZeroSupply)), '0');
-    whole = digits.substr(0, static_cast<std::size_t>(E + 1));
-    decimals = digits.substr(static_cast<std::size_t>(E + 1));
+    whole = digits.substr(0, static_cast<std::size_t>(E) + 1);
+    decimals = digits.substr(static_cast<std::size_t>(E) + 1);
   }
   std::string text = negative ? "-" : "";
   text += whole;

@@ -19,20 +19,21 @@ void AtExit() {
 void OnEndingSignal(int number) {
   if (Screen) Screen->FinishFromSignal();
   if (Modes) Modes->Restore();
-  // Again with the default action, which ends the process as the signal would have.
-  signal(number, SIG_DFL);
+  // Again with the default action, which ends the process as the signal would have. Nothing
+  // is left to do should a call fail, so no result is looked at.
+  static_cast<void>(signal(number, SIG_DFL));
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(number);
+  static_cast<void>(raise(number));
 }
 
 void InstallAtExit() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  std::atexit(AtExit);
+  static_cast<void>(std::atexit(AtExit));  // without it the signal handlers still restore
 }
 
 // One call per signal sets the handler and gives back the action it replaces; a signal

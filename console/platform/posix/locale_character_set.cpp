@@ -67,7 +67,7 @@ const CharacterSet& LocaleCharacterSet() {
     const bool plain =
         name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
     const std::string codeset = plain ? "UTF-8" : nl_langinfo(CODESET);
-    setlocale(LC_CTYPE, "C");
+    static_cast<void>(setlocale(LC_CTYPE, "C"));  // the program's own conversions are in C
     return NamedCharacterSet(codeset.c_str());
   }();
   return set;

@@ -81,12 +81,12 @@ void TerminalKeyboard::TakeInput() {
     modes_->AnswersTaken(decoder_.TakeDeviceAttributes());
   }
   // With the protocol on, the terminal no longer raises the interrupt signals itself.
-  if (const int signal = decoder_.TakeSignal()) raise(signal);
+  if (const int signal = decoder_.TakeSignal()) static_cast<void>(raise(signal));
 }
 
 void TerminalKeyboard::HangUp() {
   // The hang-up signal's handler puts the terminal back and ends the program by the
   // signal; where the signal is ignored, the program ends all the same.
-  raise(SIGHUP);
+  static_cast<void>(raise(SIGHUP));
   std::exit(128 + SIGHUP);
 }

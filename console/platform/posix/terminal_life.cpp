@@ -89,8 +89,8 @@ bool TerminalLife::TakeUp() {
 void TerminalLife::Stop() {
   if (screen_) screen_->Finish();
   modes_.Restore();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
+  static_cast<void>(signal(SIGTSTP, SIG_DFL));
+  static_cast<void>(raise(SIGTSTP));
   Handle(SIGTSTP);
   modes_.Enter();
   Continued = 0;

@@ -174,7 +174,8 @@ void TerminalOutput::EraseRowsFrom(int y) {
   MoveTo(0, y);
   SetPen(DefaultAttribute);
   Append("\x1b[J", 3);
-  std::fill(shown_.begin() + y * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
+  std::fill(shown_.begin() + RowOffset(y, width_), shown_.end(),
+            ScreenCell{' ', DefaultAttribute, true});
 }
 
 void TerminalOutput::ScrollUp(int n) {
@@ -186,14 +187,15 @@ void TerminalOutput::ScrollUp(int n) {
     Append("\x1b"
            "D",
            2);
-  std::copy(shown_.begin() + n * width_, shown_.end(), shown_.begin());
-  std::fill(shown_.end() - n * width_, shown_.end(), ScreenCell{' ', DefaultAttribute, true});
+  std::copy(shown_.begin() + RowOffset(n, width_), shown_.end(), shown_.begin());
+  std::fill(shown_.end() - RowOffset(n, width_), shown_.end(),
+            ScreenCell{' ', DefaultAttribute, true});
 }
 
 void TerminalOutput::Forget(int width, int height) {
   width_ = width;
   height_ = height;
-  shown_.assign(static_cast<std::size_t>(width * height), ScreenCell{});
+  shown_.assign(CellCount(width, height), ScreenCell{});
   rowKnown_ = columnKnown_ = false;
   pen_ = -1;
 }

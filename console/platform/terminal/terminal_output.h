@@ -20,6 +20,19 @@ struct ScreenCell {
   bool Known = false;
 };
 
+// The index of cell (x, y) in a grid width cells wide, row after row. It is counted in size_t:
+// a terminal may be up to 65535 cells wide and high, and that product overflows an int.
+constexpr std::size_t CellIndex(int x, int y, int width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(x);
+}
+// The cells of a grid width cells wide and height high.
+constexpr std::size_t CellCount(int width, int height) { return CellIndex(0, height, width); }
+// How far row y's first cell lies from the grid's first, as an iterator counts it.
+constexpr std::ptrdiff_t RowOffset(int y, int width) {
+  return static_cast<std::ptrdiff_t>(CellIndex(0, y, width));
+}
+
 struct CellPosition {
   int X, Y;
 };
@@ -85,10 +98,8 @@ class TerminalOutput {
  private:
   void Append(const char* bytes, std::size_t n) { batch_.Append(bytes, n); }
   void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
-  ScreenCell& ShownAt(int x, int y) { return shown_[static_cast<std::size_t>(y * width_ + x)]; }
-  const ScreenCell& ShownAt(int x, int y) const {
-    return shown_[static_cast<std::size_t>(y * width_ + x)];
-  }
+  ScreenCell& ShownAt(int x, int y) { return shown_[CellIndex(x, y, width_)]; }
+  const ScreenCell& ShownAt(int x, int y) const { return shown_[CellIndex(x, y, width_)]; }
   // The cheapest way along row y from column from to column to.
   Bytes Horizontal(int from, int to, int y) const;
   // The shown cells from..to-1 of row y printed again, if that is possible and short.

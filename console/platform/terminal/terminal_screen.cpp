@@ -65,7 +65,7 @@ void TerminalScreen::SetCursorPosition(int x, int y) {
 template <typename F>
 void TerminalScreen::ForCells(int count, int x, int y, F f) {
   if (!Inside(x, y) || count <= 0) return;
-  const std::size_t first = static_cast<std::size_t>(y * width_ + x);
+  const std::size_t first = CellIndex(x, y, width_);
   const std::size_t last = std::min(cells_.size(), first + static_cast<std::size_t>(count));
   for (std::size_t i = first; i < last; ++i) f(cells_[i], i - first);
   for (std::size_t row = first / width_; row <= (last - 1) / width_; ++row) dirty_[row] = true;
@@ -103,8 +103,8 @@ void TerminalScreen::Scroll(const CellRect& source, const CellRect& clip, int de
   // not drawn yet are still drawn at their new places.
   const int n = std::min(source.Top - destY, height_);
   output_.ScrollUp(n);
-  std::copy(cells_.begin() + n * width_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - n * width_, cells_.end(), fill);
+  std::copy(cells_.begin() + RowOffset(n, width_), cells_.end(), cells_.begin());
+  std::fill(cells_.end() - RowOffset(n, width_), cells_.end(), fill);
   std::fill(dirty_.begin(), dirty_.end(), true);
 }
 
@@ -138,7 +138,7 @@ void TerminalScreen::MoveCells(const CellRect& source, const CellRect& clip, int
       const int dx = destX + (x - source.Left);
       const int dy = destY + (y - source.Top);
       if (!Contains(to, dx, dy)) continue;
-      const ScreenCell& moved = before[static_cast<std::size_t>(y * width_ + x)];
+      const ScreenCell& moved = before[CellIndex(x, y, width_)];
       At(dx, dy) = moved.Known ? moved : ScreenCell{' ', TerminalOutput::DefaultAttribute, true};
     }
   }
@@ -155,11 +155,11 @@ void TerminalScreen::Flush() {
 void TerminalScreen::Resize(int width, int height) {
   // The rows from top on stay, so that the cursor's row is the last one kept.
   const int top = cursorY_ >= height ? cursorY_ - height + 1 : 0;
-  std::vector<ScreenCell> cells(static_cast<std::size_t>(width * height),
+  std::vector<ScreenCell> cells(CellCount(width, height),
                                 ScreenCell{' ', TerminalOutput::DefaultAttribute, true});
   for (int y = 0; y < height && y + top < height_; ++y) {
     for (int x = 0; x < std::min(width, width_); ++x)
-      cells[static_cast<std::size_t>(y * width + x)] = At(x, y + top);
+      cells[CellIndex(x, y, width)] = At(x, y + top);
   }
   cells_ = std::move(cells);
   dirty_.assign(static_cast<std::size_t>(height), true);

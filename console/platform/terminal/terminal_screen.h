@@ -49,10 +49,8 @@ class TerminalScreen final : public ScreenSide {
 
  private:
   bool Inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
-  ScreenCell& At(int x, int y) { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
-  const ScreenCell& At(int x, int y) const {
-    return cells_[static_cast<std::size_t>(y * width_ + x)];
-  }
+  ScreenCell& At(int x, int y) { return cells_[CellIndex(x, y, width_)]; }
+  const ScreenCell& At(int x, int y) const { return cells_[CellIndex(x, y, width_)]; }
   // Calls f on count consecutive cells from (x, y), row after row, up to the grid's end.
   template <typename F>
   void ForCells(int count, int x, int y, F f);
