@@ -50,6 +50,16 @@ class Verdicts(unittest.TestCase):
         ("-1 0 1", [HEADING, "x1=-1.0000", "x2=1.0000"]),
         ("-1 1 0", [HEADING, "x1=-0.0000", "x2=1.0000"]),
         ("1 -3 2.5e-1", [HEADING, "x1=2.9142", "x2=0.0858"]),
+        # The discriminant is B·B - A·4·C in extended precision, rounded once when stored:
+        # here B·B = 1 + 2^-29 + 2^-60 and A·4·C = 1 + 2^-29, or 1 and A·4·C = 1 - 2^-60,
+        # so D = 2^-60, which rounding B·B or A·4·C to a double first would make 0.
+        ("1 1.000000000931322574615478515625 0.2500000004656612873077392578125",
+         [HEADING, "x1=-0.5000", "x2=-0.5000"]),
+        ("1.000000000931322574615478515625 1 0.24999999976716935634613037109375",
+         [HEADING, "x1=-0.5000", "x2=-0.5000"]),
+        # The roots take the root of the stored D: (9E12 - √D)/2 cancels, and shows that D
+        # lost its last bits to the double.
+        ("1 -9e12 9e12", [HEADING, "x1=8999999999999.0000", "x2=0.9998"]),
         # A linear equation whose constant term is zero has the root -0/B.
         ("0 5 0", [ONE_ROOT + "-0.00000000000000E+000"]),
         ("0 -4 0", [ONE_ROOT + " 0.00000000000000E+000"]),

@@ -372,6 +372,46 @@ TEST(SoftExtendedCrossCheck, EdgeDoublesAndIntegers) {
   }
 }
 
+// The status word keeps each flag from its operation on until it is cleared: after a run of
+// operations that raise the three watched exceptions one by one, the software type's status
+// word holds all of them, as the x87's does (the union of what each operation raises there).
+TEST(SoftExtendedCrossCheck, TheStatusWordGathersTheFlagsOfARunOfOperations) {
+  const struct {
+    Operation op;
+    ExtendedBits a, b;
+  } run[] = {
+      {Operation::Subtract, Bits(0x8000000000000000, 0x7FFF), Bits(0x8000000000000000, 0x7FFF)},
+      {Operation::Divide, Bits(0x8000000000000000, 0x3FFF), Bits(0, 0)},
+      {Operation::Multiply, Bits(0xFFFFFFFFFFFFFFFF, 0x7FFE), Bits(0x8000000000000000, 0x4000)},
+      {Operation::Add, Bits(0x8000000000000000, 0x3FFF), Bits(0x8000000000000000, 0x3FFF)},
+  };
+  std::uint16_t onX87 = 0;
+  {
+    CrossCheck check;
+    for (const auto& step : run) onX87 |= OnX87(step.op, step.a, step.b).exceptions;
+  }
+  const std::uint16_t savedControl = SoftControl();
+  LoadSoftControl(MaskedControlWord);
+  ClearSoftExceptions();
+  for (const auto& step : run) {
+    const SoftExtended a = SoftExtended::FromBits(step.a.Significand, step.a.SignExponent);
+    const SoftExtended b = SoftExtended::FromBits(step.b.Significand, step.b.SignExponent);
+    volatile SoftExtended result;
+    switch (step.op) {
+      case Operation::Add: result = a + b; break;
+      case Operation::Subtract: result = a - b; break;
+      case Operation::Multiply: result = a * b; break;
+      case Operation::Divide: result = a / b; break;
+      default: FAIL() << NameOf(step.op);
+    }
+  }
+  const std::uint16_t inSoftware = SoftExceptions() & Watched;
+  ClearSoftExceptions();
+  LoadSoftControl(savedControl);
+  EXPECT_EQ(onX87, Watched);
+  EXPECT_EQ(inSoftware, onX87);
+}
+
 // Random operands of several shapes: any bits at all; near exponents, so that sums cancel
 // and round; exponents that put products and quotients at the ends of the range; few set
 // bits, so that results are exact or ties; doubles and integers for the conversions.

@@ -170,17 +170,20 @@ TEST_F(ChannelTest, AssignDiscardsWaitingBytes) {
 }
 
 TEST_F(ChannelTest, CloseOfAStandardHandleKeepsTheHandleOpen) {
-  StdOutputHandle = fds_[1];
-  TextRec t;
-  OpenStdIO(t, ModeOutput, fds_[1]);
-  Put(t, "kept");
-  Close(t);
-  EXPECT_EQ(InOutRes, 0);
-  EXPECT_EQ(t.Mode, ModeClosed);
-  EXPECT_EQ(t.Handle, fds_[1]);
-  EXPECT_EQ(write(fds_[1], "!", 1), 1);
-  EXPECT_EQ(Drain(), "kept!");
-  StdOutputHandle = UnusedHandle;
+  // Each of the three standard handles in turn is the channel's.
+  for (THandle* standard : {&StdInputHandle, &StdOutputHandle, &StdErrorHandle}) {
+    *standard = fds_[1];
+    TextRec t;
+    OpenStdIO(t, ModeOutput, fds_[1]);
+    Put(t, "kept");
+    Close(t);
+    *standard = UnusedHandle;
+    EXPECT_EQ(InOutRes, 0);
+    EXPECT_EQ(t.Mode, ModeClosed);
+    EXPECT_EQ(t.Handle, fds_[1]);
+    EXPECT_EQ(write(fds_[1], "!", 1), 1);
+  }
+  EXPECT_EQ(Drain(), "kept!kept!kept!");
 }
 
 TEST_F(ChannelTest, CloseOfAnotherHandleReleasesIt) {

@@ -85,6 +85,9 @@ TEST(StrRealTest, DefaultFormOfADouble) {
       {"minus infinity", -PlusInfinity, "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣-Inf"},
       {"a NaN", QuietNaN, "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣Nan"},
       {"a NaN with its sign bit set", -QuietNaN, "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣Nan"},
+      // Only the 63 bits below the explicit top bit tell an infinity from a NaN.
+      {"a pseudo-infinity (top bit clear)", ExtendedFromBits(0, 0x7FFF), "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣+Inf"},
+      {"a negative pseudo-infinity", ExtendedFromBits(0, 0xFFFF), "␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣-Inf"},
   };
   for (const Row& row : rows)
     EXPECT_EQ(Convert(NoWidth, -1, row.value), Text(row.text)) << row.what;
@@ -139,6 +142,7 @@ TEST(StrRealTest, OtherWidthsAndDecimals) {
       {2, 0, 2.5, "␣3"},
       {2, 0, 0.4, "␣0"},
       {0, 0, -0.5, "-1"},
+      {0, 0, 0.5 - 0x1p-52, "1"},  // v + c rounds to 0.5 itself: a tie at half a unit rounds up
       {0, 1, 0.35, "0.4"},
       {0, 20, 0.1, "0.100000000000000"},  // decimals cut to 15
       {8, 2, 3.14159, "␣␣␣␣3.14"},
