@@ -3,7 +3,7 @@
 
 #if __has_include(<sys/platform/x86.h>)
 // A C header: its inline functions return _Bool, which C++ spells bool.
-// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): C's own keyword
+// NOLINTNEXTLINE(bugprone-reserved-identifier): C's own keyword
 #define _Bool bool
 #include <sys/platform/x86.h>
 #undef _Bool
