@@ -109,6 +109,55 @@ TEST_F(KeyboardProtocol, TakingTheModesAgainPushesAgain) {
   ExpectKeys(keyboard, {{true, 'B', 48, 'b', 0}});
 }
 
+// Continued after a stop that it could not catch (SIGSTOP), the modes are taken again with
+// no Restore before: the flags pushed stay the only ones, so that one pop takes them off.
+TEST_F(KeyboardProtocol, TakenAgainWithoutARestoreItPushesNoMore) {
+  pty.Type(FlagsAnswer + DeviceAttributes + "\x1b[97u");
+  ExpectKeys(keyboard, {{true, 'A', 30, 'a', 0}});
+  EXPECT_EQ(pty.ShownThrough(Push), KeypadApplication + Query + Push);
+  modes.Enter();
+  std::thread terminal([&] {
+    EXPECT_EQ(pty.ShownThrough(Pop), KeypadApplication + Pop);
+    pty.Type(DeviceAttributes);
+  });
+  modes.Restore();
+  terminal.join();
+  EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
+  EXPECT_TRUE(SameModes(pty.Slave(), before));
+}
+
+// A device attributes answer that nobody here asked for (one a program before asked for
+// and never read) does not count against the pop's: the way out still reads that away.
+TEST_F(KeyboardProtocol, AnAnswerNotAskedForLeavesThePopsAnswerDue) {
+  pty.Type(FlagsAnswer + DeviceAttributes + DeviceAttributes + "\x1b[97u");
+  ExpectKeys(keyboard, {{true, 'A', 30, 'a', 0}});
+  EXPECT_EQ(pty.ShownThrough(Push), KeypadApplication + Query + Push);
+  std::thread terminal([&] {
+    EXPECT_EQ(pty.ShownThrough(Pop), Pop);
+    pty.Type("\x1b[97;1:3u" + DeviceAttributes);
+  });
+  modes.Restore();
+  terminal.join();
+  EXPECT_FALSE(InputLeft(pty.Slave()));
+  EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
+}
+
+// Stopped before the keyboard took the answer, the way out read it away; continued and
+// ended, the program waits for no answer again, and what is typed meanwhile is the shell's.
+TEST_F(KeyboardProtocol, AnAnswerReadAwayIsNotAwaitedAgain) {
+  EXPECT_EQ(pty.ShownThrough(Query), KeypadApplication + Query);
+  pty.Type(DeviceAttributes);
+  modes.Restore();
+  EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
+  EXPECT_FALSE(InputLeft(pty.Slave()));
+  modes.Enter();
+  EXPECT_EQ(pty.ShownThrough(KeypadApplication), KeypadApplication);
+  pty.Type("x");
+  modes.Restore();
+  EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
+  EXPECT_TRUE(InputLeft(pty.Slave()));
+}
+
 TEST_F(KeyboardProtocol, DeviceAttributesAloneKeepTodaysKeys) {
   pty.Type(DeviceAttributes + "y\x1b[D");
   ExpectKeys(keyboard, {{true, 'Y', 21, 'y', 0}, {true, 0x25, 75, 0, EnhancedKey}});

@@ -161,4 +161,34 @@ INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore,
                          [](const ::testing::TestParamInfo<int>& way) {
   return way.param == 0 ? std::string("exit") : std::string(sigabbrev_np(way.param));
 });
+
+// A signal ignored when the program started (under nohup, or SIGINT in a background job)
+// stays ignored: it neither ends the program nor takes the terminal back; exit still does.
+class IgnoredAtStart : public ::testing::TestWithParam<int> {};
+
+void IgnoreEnterModesAndSignal(int fd, int number) {
+  signal(number, SIG_IGN);
+  auto* modes = new TerminalModes(fd);
+  RestoreModesOnExit(*modes);
+  modes->Enter();
+  raise(number);
+  std::exit(3);
+}
+
+TEST_P(IgnoredAtStart, TheSignalStaysIgnored) {
+  Pty pty;
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+  EXPECT_EXIT(IgnoreEnterModesAndSignal(pty.Slave(), GetParam()), ::testing::ExitedWithCode(3), "");
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStart,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const ::testing::TestParamInfo<int>& way) {
+  return std::string(sigabbrev_np(way.param));
+});
 }  // namespace

@@ -449,6 +449,12 @@ TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
   };
   const Case cases[] = {
       {"shorter: the rows up to the cursor's", 6, 3, {"r3    ", "r4    ", "ab    "}, 2, 2},
+      {"one row shorter than the cursor's row and those above it",
+       6,
+       5,
+       {"r1    ", "r2    ", "r3    ", "r4    ", "ab    "},
+       2,
+       4},
       {"narrower: the columns from the left", 2, 6, {"r0", "r1", "r2", "r3", "r4", "ab"}, 1, 5},
       {"larger: the rest blank",
        9,

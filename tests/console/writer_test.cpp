@@ -112,6 +112,17 @@ TEST_F(WriterTest, ACharacterInTheBottomRightCellScrollsAtOnce) {
   EXPECT_EQ(CurrY, 2u);
 }
 
+// A cursor that stands rows below the window (a window that shrank under it) comes back
+// to the window's bottom row with the next byte: the window scrolls once per row passed.
+TEST_F(WriterTest, ACursorBelowTheWindowScrollsItOncePerRow) {
+  Open(4, 5, CellRect{0, 0, 3, 1}, '.');
+  Draw("ab\r\ncd");
+  Display().SetCursorPosition(0, 3);
+  Draw("\r");
+  EXPECT_EQ(Display().Rows(), (Screen{"    ", "    ", "....", "....", "...."}));
+  EXPECT_EQ(ConsoleCursor(), Cursor(0, 1));
+}
+
 TEST_F(WriterTest, RemoveLineMovesTheRowsBelowUp) {
   Open(3, 3);
   Draw("abc\r\ndef\r\nghi");

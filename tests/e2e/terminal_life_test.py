@@ -72,6 +72,32 @@ class JobControl(unittest.TestCase):
         t.keys("Enter")
         t.wait_for_text("status=0")
 
+    def test_stopped_by_a_signal_it_cannot_catch_it_takes_the_terminal_again_after_fg(self):
+        t = self.t
+        t.type(self.start)
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT])
+        t.type("1")
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, "1", ""])
+        # SIGSTOP runs no handler: the shell tells of the stop below what the program drew
+        # and takes back its own modes.
+        os.kill(self.program_pid(), signal.SIGSTOP)
+        t.wait_for_text("Stopped")
+        t.type("fg")
+        t.keys("Enter")
+        # Continued, the program draws its window afresh over the shell's lines and takes
+        # its modes again: Enter ends the typed line.
+        t.wait_for_rows(0, [PROMPT, "1"] + [""] * 6)
+        t.type("-3 2")
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, "1", "-3 2"] + VERDICT)
+        t.keys("Enter")
+        t.wait_for(lambda rows: "$" in rows[7:], what="the shell's prompt")
+        t.type("echo status=$?")
+        t.keys("Enter")
+        t.wait_for_text("status=0")
+
     def test_started_in_the_background_it_waits_for_fg(self):
         t = self.t
         t.type(self.start + " &")
@@ -124,7 +150,9 @@ class Resizes(unittest.TestCase):
         t.resize(30, 4)
         t.wait_for_rows(0, ["", "", "-3", ""])
         t.wait_for_cursor((0, 3))
+        # The echo goes where the resize moved the cursor.
         t.type("2")
+        t.wait_for_rows(0, ["", "", "-3", "2"])
         t.keys("Enter")
         # The window's own scrolling, within its four rows.
         t.wait_for_rows(0, VERDICT[1:] + [""])

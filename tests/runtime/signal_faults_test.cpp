@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{SIGBUS, BUS_ADRERR, 216, true}, SignalCase{SIGILL, ILL_ILLOPN, 216, true},
         // Sent by a process, not raised by the processor: not a fault.
         SignalCase{SIGFPE, SI_USER, 0, false}, SignalCase{SIGSEGV, SI_TKILL, 0, false},
-        SignalCase{SIGSEGV, SI_QUEUE, 0, false},
+        SignalCase{SIGSEGV, SI_QUEUE, 0, false}, SignalCase{SIGSEGV, SI_USER, 0, false},
+        SignalCase{SIGILL, SI_USER, 0, false},
         // Codes and signals outside the table.
         SignalCase{SIGFPE, 99, 0, false}, SignalCase{SIGTRAP, 1, 0, false}));
 

@@ -49,12 +49,13 @@ PROBE_STEP void IllegalInstruction() {
   asm volatile("ud2" ::: "memory");
 }
 
-// An illegal instruction of 3 bytes (ud2; nop) while SSE_Check is set stands for a refused
-// SSE trial: the handler clears OS_Supports_SSE and resumes after it.
+// An illegal instruction of 3 bytes while SSE_Check is set stands for a refused SSE trial:
+// the handler clears OS_Supports_SSE and resumes after all 3. The third byte is a hlt,
+// which faults in user mode, so that a resume within the 3 bytes cannot pass.
 void RefusedSseTrial() {
   OS_Supports_SSE = true;
   SSE_Check = true;
-  asm volatile("ud2; nop" ::: "memory");
+  asm volatile("ud2; hlt" ::: "memory");
   SSE_Check = false;
   Say(StdOut(), OS_Supports_SSE ? "trial passed" : "trial refused");
 }
