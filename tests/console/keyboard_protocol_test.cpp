@@ -24,7 +24,7 @@ const std::string FlagsAnswer = "\x1b[?0u", DeviceAttributes = "\x1b[?62;c";
 
 bool SameModes(int fd, const termios& before) {
   termios after{};
-  return tcgetattr(fd, &after) == 0 && std::memcmp(&after, &before, sizeof before) == 0;
+  return tcgetattr(fd, &after) == 0 && SameTermios(after, before);
 }
 
 bool InputLeft(int fd) {

@@ -112,7 +112,7 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
   modes.Restore();
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
-  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_TRUE(SameTermios(after, before));
   EXPECT_EQ(pty.Shown(), "\x1b>");
   modes.Restore();  // once only
   // Taken again after a stop, and put back as they were before the first time, even if
@@ -126,7 +126,7 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
   EXPECT_EQ(pty.Shown(), "\x1b=");
   modes.Restore();
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
-  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_TRUE(SameTermios(after, before));
 }
 
 // Each way out, in a child process, puts the modes back; the terminal stays with the test.
@@ -152,7 +152,7 @@ TEST_P(TerminalRestore, ModesComeBackOnEveryWayOut) {
   }
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
-  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_TRUE(SameTermios(after, before));
   EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
 }
 
@@ -182,7 +182,7 @@ TEST_P(IgnoredAtStart, TheSignalStaysIgnored) {
   EXPECT_EXIT(IgnoreEnterModesAndSignal(pty.Slave(), GetParam()), ::testing::ExitedWithCode(3), "");
   termios after{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
-  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_TRUE(SameTermios(after, before));
   EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
 }
 

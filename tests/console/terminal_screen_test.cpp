@@ -44,7 +44,10 @@ class VtScreen {
 
  private:
   enum State { Ground, Escape, Csi, Utf8 };
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
 
   void Byte(unsigned char b) {
     switch (state_) {
