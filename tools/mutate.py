@@ -10,8 +10,8 @@ The mutants are data, in tools/mutants/*.json: each file a JSON list of objects
      "equivalent": "reason",   optional: why no test can tell the mutant apart
      "note": "..."}            optional
 
-The tracked files of the working tree (as they are now, uncommitted changes included) are
-copied into a scratch folder; one build with the tests is configured there, built, and its
+The tracked files of the working tree (as they are now, uncommitted changes included; with
+--from-head those of the last commit) are copied into a scratch folder; one build with the tests is configured there, built, and its
 suite must pass unmutated. Then each mutant in turn is applied to the copy, the build is
 brought up to date, the unit tests run (the end-to-end and set-up tests only once those all
 pass), and the file is put back. A line per mutant tells what happened, and the end gives the
@@ -296,7 +296,8 @@ def main():
     parser.add_argument("--timeout", type=int, default=120,
                         help="seconds a single test may run before it counts as failed "
                              "(ctest --timeout, for tests without a time-out of their own; "
-                             "a whole round is also ended at 4 times its unmutated time)")
+                             "a whole round is also ended at 4 times its unmutated time, "
+                             "60 s at least)")
     parser.add_argument("--cmake-arg", action="append", default=[], metavar="ARG",
                         help="one more configure argument, e.g. -DQUADRATIC_SOFT_EXTENDED=ON")
     parser.add_argument("--exclude", metavar="REGEX",

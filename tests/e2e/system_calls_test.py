@@ -4,8 +4,12 @@ not a timing, so that it cannot grow unnoticed."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pty_session import PtySession  # noqa: E402
 
 PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
 
@@ -29,13 +33,18 @@ def counted_run(given: bytes):
                                   env={}, timeout=60)
         finally:
             os.close(read_end)
-        counts = {}
-        with open(summary, encoding="utf-8") as lines:
-            for line in lines:
-                fields = line.split()
-                if len(fields) >= 5 and fields[0][0].isdigit() and fields[-1] != "total":
-                    counts[fields[-1]] = int(fields[3])
-        return done, counts
+        return done, counts_in(summary)
+
+
+def counts_in(summary):
+    """{system call: count} from the summary that strace -c wrote."""
+    counts = {}
+    with open(summary, encoding="utf-8") as lines:
+        for line in lines:
+            fields = line.split()
+            if len(fields) >= 5 and fields[0][0].isdigit() and fields[-1] != "total":
+                counts[fields[-1]] = int(fields[3])
+    return counts
 
 
 class SystemCalls(unittest.TestCase):
@@ -50,6 +59,26 @@ class SystemCalls(unittest.TestCase):
         self.assertLessEqual(counts.get("rt_sigaction", 0), 4, counts)
         self.assertNotIn("ioctl", counts)
         self.assertLessEqual(counts.get("newfstatat", 0) + counts.get("fstat", 0), 3, counts)
+
+    def test_input_that_ends_early_still_writes_once(self):
+        # End of input is a read that returns nothing at once, not a wait: the held text is
+        # not written out for it. C is read as 0 after the blank.
+        done, counts = counted_run(b"1 -3 ")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("x1=3.0000\r\nx2=0.0000\r\n".encode(), done.stdout)
+        self.assertEqual(counts.get("write"), 1, counts)
+
+    def test_a_terminal_run_asks_each_descriptor_kind_once(self):
+        with tempfile.TemporaryDirectory() as folder:
+            summary = os.path.join(folder, "summary")
+            with PtySession([shutil.which("strace"), "-f", "-c", "-o", summary, PROGRAM]) as p:
+                p.wait_for_bytes("Введите коэффициенты А,B и С".encode())
+                p.type(b"1 -3 2\r")
+                p.wait_for_bytes("Нажмите ENTER".encode())
+                p.type(b"\r")
+                self.assertEqual(p.exit_code(), 0)
+            calls = counts_in(summary)
+        self.assertLessEqual(calls.get("newfstatat", 0) + calls.get("fstat", 0), 3, calls)
 
     def test_an_error_report_follows_the_text_written_before_it(self):
         done, counts = counted_run(b"1 x 2\n\n")
