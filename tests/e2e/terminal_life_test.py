@@ -52,16 +52,21 @@ class JobControl(unittest.TestCase):
     def test_stopped_at_each_wait_and_brought_back_with_fg(self):
         t = self.t
         # Each of the waits: the first line, a line after the first number, the closing one.
-        steps = [("", [PROMPT]), ("1", [PROMPT, "1"]), ("-3 2", [PROMPT, "1", "-3 2"] + VERDICT)]
+        # Where a line is read, the cursor at the start of the next row shows that its Enter
+        # was taken: one still waiting in the terminal would go to the shell at the stop.
+        steps = [("", [PROMPT], (0, 1)), ("1", [PROMPT, "1"], (0, 2)),
+                 ("-3 2", [PROMPT, "1", "-3 2"] + VERDICT, None)]
         t.type(self.start)
         t.keys("Enter")
         t.wait_for_rows(0, [PROMPT])
-        for typed, shown in steps:
+        for typed, shown, cursor in steps:
             with self.subTest(wait=shown[-1]):
                 if typed:
                     t.type(typed)
                     t.keys("Enter")
                 t.wait_for_rows(0, shown)
+                if cursor:
+                    t.wait_for_cursor(cursor)
                 self.stop_and_bring_back()
                 # Drawn afresh, the modes taken again: typed text shows once, Enter ends it.
                 t.wait_for_rows(0, shown + [""])
@@ -80,6 +85,7 @@ class JobControl(unittest.TestCase):
         t.type("1")
         t.keys("Enter")
         t.wait_for_rows(0, [PROMPT, "1", ""])
+        t.wait_for_cursor((0, 2))
         # SIGSTOP runs no handler: the shell tells of the stop below what the program drew
         # and takes back its own modes.
         os.kill(self.program_pid(), signal.SIGSTOP)
