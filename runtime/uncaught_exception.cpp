@@ -1,14 +1,16 @@
 // A C++ exception that nothing catches ends the process as the C++ library's own handler
-// ends it: a report on standard error, then abort. The library's handler also names the
-// exception's type, demangled, which links the library's demangler, 37 KB of code that
-// every start would map; this one names the exception by its what() alone. The program
-// throws nothing of its own: what can arrive here is the library's, std::bad_alloc and
-// the like.
+// ends it, once what the program changed outside (the terminal) is put back: a report on
+// standard error, then abort. The library's handler also names the exception's type,
+// demangled, which links the library's demangler, 37 KB of code that every start would map;
+// this one names the exception by its what() alone. The program throws nothing of its own:
+// what can arrive here is the library's, std::bad_alloc and the like.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+
+#include "runtime/put_back.h"
 
 namespace {
 void Say(const char* text) {
@@ -30,6 +32,7 @@ void __gnu_cxx::__verbose_terminate_handler() {
     std::abort();
   }
   terminating = true;
+  PutBackBeforeEnd();
   if (const std::exception_ptr current = std::current_exception()) {
     try {
       std::rethrow_exception(current);

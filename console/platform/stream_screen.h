@@ -34,7 +34,9 @@ class StreamScreen final : public ScreenSide {
 
   void Flush() override { batch_.Flush(); }
   void Finish() override { Flush(); }
-  void FinishFromSignal() override { Flush(); }
+  // A signal ends the program as it ends a C program, with the text still held unwritten:
+  // a pipe that nobody reads would otherwise hold the process.
+  void FinishFromSignal() override {}
 
  private:
   const CharacterSet& set_;

@@ -9,6 +9,7 @@
 #include "runtime/is_prefetch.h"
 #include "runtime/jump_to_handle_error_frame.h"
 #include "runtime/own_memory.h"
+#include "runtime/put_back.h"
 #include "runtime/posix/fault_context.h"
 #include "runtime/posix/signal_faults.h"
 
@@ -56,9 +57,10 @@ bool SendToErrorPath(mcontext_t& context) {
   return EnterAsCalled(context, JumpToHandleErrorFrame, RescueTop);
 }
 
-// The signal's default action: a fault recurs once the handler returns; a sent signal is
-// sent again and arrives then.
+// The signal's default action, once what the program changed outside is put back: a fault
+// recurs once the handler returns; a sent signal is sent again and arrives then.
 void FallBackToDefault(int signal, const siginfo_t& info) {
+  PutBackBeforeEnd();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);

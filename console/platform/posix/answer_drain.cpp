@@ -1,8 +1,6 @@
 // Only ESC [ ? ... c counts; everything else is read and dropped.
 #include "console/platform/posix/answer_drain.h"
 
-#include <cstdint>
-
 #include "console/platform/posix/posix_io.h"
 #include "console/platform/terminal/csi_fields.h"
 #include "textio/posix/descriptor_io.h"
@@ -11,8 +9,7 @@ namespace {
 constexpr unsigned char Esc = 0x1B;
 }  // namespace
 
-void DrainUntilAnswered(int fd, int answers, int limitMs) {
-  const std::int64_t deadline = MonotonicMs() + limitMs;
+void DrainUntilAnswered(int fd, int answers, std::int64_t deadline) {
   enum { Ground, Escape, Sequence } stage = Ground;
   CsiParser parser;
   while (answers > 0) {

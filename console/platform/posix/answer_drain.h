@@ -4,6 +4,8 @@
 // text. Async-signal-safe.
 #pragma once
 
+#include <cstdint>
+
 // Reads fd until `answers` device attributes answers have come, the terminal's input
-// ends, or limitMs have passed.
-void DrainUntilAnswered(int fd, int answers, int limitMs);
+// ends, or the clock of MonotonicMs has reached the deadline.
+void DrainUntilAnswered(int fd, int answers, std::int64_t deadline);

@@ -1,8 +1,8 @@
 // Every way out of the process puts the terminal back: a normal end, a run-time error and
-// a fault pass through exit, and the interrupt, termination, hang-up and quit signals
-// end the program by their default action once the terminal is restored, so the shell
-// sees 128 + the signal's number. The cursor stays where it is and the screen keeps
-// what it shows.
+// a fault pass through exit; every signal whose default action ends the process, an abort
+// and a C++ exception that nothing catches put it back first and then end the process as
+// they would have, so the shell sees 128 + the signal's number. The cursor stays where it
+// is and the screen keeps what it shows. SIGKILL and SIGSTOP cannot be caught.
 #pragma once
 
 #include "console/platform/screen_side.h"
@@ -16,3 +16,7 @@
 void RestoreModesOnExit(TerminalModes& modes);
 void FinishTerminalScreenOnExit(ScreenSide& screen);
 void FinishScreenOnExit(ScreenSide& screen);
+
+// Puts the terminal back as an ending signal's handler does, within the same short
+// deadline; for a signal that the program sends itself. Async-signal-safe.
+void PutTerminalBack();

@@ -10,5 +10,6 @@
 void WriteToOutput(const char* data, std::size_t n);
 
 // The terminal screen's sink. The terminal shows what reaches it; a write it refuses is
-// drawing lost, not a result of the program's I/O.
+// drawing lost, not a result of the program's I/O; on the way out, so is what it does not
+// take in time.
 void WriteToTerminal(const char* data, std::size_t n);

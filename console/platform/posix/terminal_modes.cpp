@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/platform/posix/answer_drain.h"
-#include "textio/posix/descriptor_io.h"
+#include "console/platform/posix/posix_io.h"
+#include "console/platform/posix/way_out.h"
 #include "textio/posix/posix_calls.h"
 
 namespace {
@@ -31,37 +33,51 @@ void TerminalModes::Enter(std::string_view alongside) {
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (Posix.SetAttributes(fd_, TCSANOW, &raw) != 0) return;
+  // Counted as entered before anything changes: a signal from here on restores.
+  const sig_atomic_t wasEntered = entered_;
+  entered_ = 1;
+  if (Posix.SetAttributes(fd_, TCSANOW, &raw) != 0) {
+    entered_ = wasEntered;
+    return;
+  }
+  const std::string bytes = KeypadApplication + std::string(alongside);
+  WriteTerminal(fd_, bytes.data(), bytes.size());
   // Taken again without a Restore before (continued after a stop it could not catch),
   // the flags already pushed stay the only ones.
-  const bool again = entered_;
-  entered_ = 1;
-  const std::string bytes = KeypadApplication + std::string(alongside);
-  WriteAll(fd_, bytes.data(), bytes.size());
-  if (protocol_ && !again) PushProtocol();
+  if (protocol_ && !pushed_) PushProtocol();
 }
 
 void TerminalModes::Restore() {
   if (!entered_) return;
-  entered_ = 0;
-  if (protocol_) {
-    WriteAll(fd_, ProtocolPop, sizeof ProtocolPop - 1);
-    answersDue_ = answersDue_ + 1;
+  const std::int64_t answersBy = std::min(MonotonicMs() + AnswerWaitMs, WayOutDeadline());
+  if (pushed_) {
+    // The pop's request is answered only once it has gone out whole.
+    if (WriteTerminal(fd_, ProtocolPop, sizeof ProtocolPop - 1).Done == sizeof ProtocolPop - 1)
+      answersDue_ = answersDue_ + 1;
+    pushed_ = 0;
   }
-  if (answersDue_ > 0) DrainUntilAnswered(fd_, answersDue_, AnswerWaitMs);
+  if (answersDue_ > 0 && answered_) DrainUntilAnswered(fd_, answersDue_, answersBy);
   answersDue_ = 0;
-  WriteAll(fd_, KeypadNormal, sizeof KeypadNormal - 1);
-  Posix.SetAttributes(fd_, TCSADRAIN, &saved_);
+  WriteTerminal(fd_, KeypadNormal, sizeof KeypadNormal - 1);
+  // At once: a drain of the output would wait for a terminal that does not read.
+  Posix.SetAttributes(fd_, TCSANOW, &saved_);
+  entered_ = 0;
 }
 
 void TerminalModes::AnswersTaken(int count) {
+  if (count > 0) answered_ = 1;
   const int left = answersDue_ - count;
   answersDue_ = left > 0 ? left : 0;
 }
 
 void TerminalModes::SwitchProtocolOn() {
+  // The flags' answer is an answer too.
+  answered_ = 1;
   protocol_ = 1;
-  if (entered_) PushProtocol();
+  if (entered_ && !pushed_) PushProtocol();
 }
 
-void TerminalModes::PushProtocol() { WriteAll(fd_, ProtocolPush, sizeof ProtocolPush - 1); }
+void TerminalModes::PushProtocol() {
+  pushed_ = 1;
+  WriteTerminal(fd_, ProtocolPush, sizeof ProtocolPush - 1);
+}

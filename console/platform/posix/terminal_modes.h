@@ -23,12 +23,16 @@ class TerminalModes {
   // modes again. Bytes given go out in the same write as the keypad's mode.
   void Enter(std::string_view alongside = {});
   // Puts back the saved modes and the normal keypad, after popping the keyboard
-  // protocol's flags and reading away what the terminal still sends in its form; does
-  // nothing if not entered or already restored. Async-signal-safe.
+  // protocol's flags and reading away what the terminal still sends in its form, and its
+  // answers still due, where it has shown that it answers; does nothing if not entered or
+  // already restored. Counted as restored only once the modes are back, so that a signal
+  // that arrives meanwhile restores them itself; each step is harmless done twice.
+  // Async-signal-safe.
   void Restore();
 
   // The keyboard has asked the terminal something that it answers, as the device
-  // attributes request is answered; and has taken that many answers.
+  // attributes request is answered; and has taken that many answers: the terminal has
+  // shown that it answers when it has given one.
   void AnswerDue() { answersDue_ = answersDue_ + 1; }
   void AnswersTaken(int count);
   // Pushes the keyboard protocol's flags for whole key events, from now until Restore.
@@ -40,7 +44,9 @@ class TerminalModes {
   int fd_;
   termios saved_{};
   bool haveSaved_ = false;
-  volatile sig_atomic_t entered_ = 0;
-  volatile sig_atomic_t protocol_ = 0;
+  volatile sig_atomic_t entered_ = 0;   // the modes may differ from the saved ones
+  volatile sig_atomic_t protocol_ = 0;  // the terminal offers the protocol: pushed when entered
+  volatile sig_atomic_t pushed_ = 0;    // the flags are pushed, to be popped
+  volatile sig_atomic_t answered_ = 0;  // the terminal has given an answer
   volatile sig_atomic_t answersDue_ = 0;
 };
