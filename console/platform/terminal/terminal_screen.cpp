@@ -20,16 +20,24 @@ bool Contains(const CellRect& r, int x, int y) {
 }
 }  // namespace
 
+int TerminalScreen::ModelHeight(int height) {
+  return std::clamp(height, 1, static_cast<int>(MaxCells));
+}
+
+int TerminalScreen::ModelWidth(int width, int height) {
+  return std::clamp(width, 1, static_cast<int>(MaxCells / ModelHeight(height)));
+}
+
 TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, CursorAsker askCursor,
                                const CharacterSet& set)
-    : output_(sink, width, height, set),
+    : output_(sink, ModelWidth(width, height), ModelHeight(height), set),
       askCursor_(std::move(askCursor)),
-      width_(width),
-      height_(height),
-      cells_(static_cast<std::size_t>(width * height)),
-      dirty_(static_cast<std::size_t>(height), true),
+      width_(ModelWidth(width, height)),
+      height_(ModelHeight(height)),
+      cells_(CellCount(width_, height_)),
+      dirty_(static_cast<std::size_t>(height_), true),
       cursorX_(0),
-      cursorY_(height - 1) {}
+      cursorY_(height_ - 1) {}
 
 void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
   if (!cursorKnown_) {
@@ -152,7 +160,9 @@ void TerminalScreen::Flush() {
   output_.Flush();
 }
 
-void TerminalScreen::Resize(int width, int height) {
+void TerminalScreen::Resize(int terminalWidth, int terminalHeight) {
+  const int width = ModelWidth(terminalWidth, terminalHeight);
+  const int height = ModelHeight(terminalHeight);
   // The rows from top on stay, so that the cursor's row is the last one kept.
   const int top = cursorY_ >= height ? cursorY_ - height + 1 : 0;
   std::vector<ScreenCell> cells(CellCount(width, height),

@@ -4,6 +4,7 @@
 // of each cell is always drawn and cells never written keep what the terminal showed.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -13,10 +14,20 @@
 
 class TerminalScreen final : public ScreenSide {
  public:
+  // The most cells the model holds, which bounds its memory (about 6 bytes a cell, in the
+  // model and in what the terminal shows). A terminal of more cells keeps all its rows (the
+  // terminal's own scrolling needs the bottom row) and the model is as many columns wide as
+  // fit: 32 for 65535 rows; cells beyond it are never drawn.
+  static constexpr std::size_t MaxCells = std::size_t{1} << 21;
+  // The model's size for a terminal of width × height: at least 1 × 1, at most MaxCells.
+  static int ModelHeight(int height);
+  static int ModelWidth(int width, int height);
+
   // Asks the terminal where its cursor is; none when it does not answer.
   using CursorAsker = std::function<std::optional<CellPosition>()>;
 
-  // A terminal of width × height cells whose bytes go to sink, showing them in set.
+  // A terminal of width × height cells whose bytes go to sink, showing them in set; the
+  // model takes ModelWidth × ModelHeight of them.
   TerminalScreen(ByteSink sink, int width, int height, CursorAsker askCursor,
                  const CharacterSet& set = CharacterSet::Utf8());
 
@@ -38,10 +49,10 @@ class TerminalScreen final : public ScreenSide {
   void ControlByte(unsigned char) override {}
 
   void Flush() override;
-  // The terminal is now width × height: the model takes the new size, keeping the rows
-  // nearest the cursor when it shrinks and the columns from the left, and the terminal
-  // is drawn afresh from it.
-  void Resize(int width, int height);
+  // The terminal is now width × height: the model takes the new size (bounded as at the
+  // start), keeping the rows nearest the cursor when it shrinks and the columns from the
+  // left, and the terminal is drawn afresh from it.
+  void Resize(int terminalWidth, int terminalHeight);
   // Draws the whole window afresh, whatever the terminal shows now.
   void Redraw();
   void Finish() override { Flush(); }
