@@ -14,7 +14,8 @@ extern THandle StdErrorHandle;
 extern std::int32_t Errno;
 
 // Called before a read of the file device waits for its input, so that the output the
-// program holds back is seen first; empty unless the console sets it.
+// program holds back is seen first; empty unless the console sets it. When that output
+// fails, its I/O result stands and the read reads nothing.
 extern void (*BeforeInputWait)();
 
 bool Do_IsDevice(THandle handle);

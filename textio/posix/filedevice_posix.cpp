@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "textio/filedevice.h"
+#include "textio/inoutres.h"
 #include "textio/posix/descriptor_io.h"
 #include "textio/posix/descriptor_kind.h"
 #include "textio/posix/posix_calls.h"
@@ -53,6 +54,8 @@ std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
     const ssize_t ready = Posix.ReadWithoutWaiting(fd, address, n);
     if (ready >= 0) return static_cast<std::int32_t>(ready);
     BeforeInputWait();
+    // The held output could not be written: that failure stands, and nothing is read.
+    if (InOutRes != 0) return 0;
   }
   const Transfer t = ReadSome(fd, address, n);
   if (t.Error != 0) FailWith(t.Error);

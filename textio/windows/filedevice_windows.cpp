@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "textio/filedevice.h"
+#include "textio/inoutres.h"
 
 namespace {
 HANDLE AsHandle(THandle handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -22,6 +23,8 @@ bool Do_IsDevice(THandle handle) { return GetFileType(AsHandle(handle)) == FILE_
 std::int32_t Do_Read(THandle handle, void* address, std::int32_t count) {
   // Whether the read will wait is not known beforehand: what is held goes out first.
   if (BeforeInputWait) BeforeInputWait();
+  // The held output could not be written: that failure stands, and nothing is read.
+  if (InOutRes != 0) return 0;
   DWORD read = 0;
   if (ReadFile(AsHandle(handle), address, static_cast<DWORD>(count), &read, nullptr)) {
     return static_cast<std::int32_t>(read);
