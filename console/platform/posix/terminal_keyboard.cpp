@@ -2,9 +2,11 @@
 #include "console/platform/posix/terminal_keyboard.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include "console/platform/posix/exit_restore.h"
 #include "console/platform/posix/posix_io.h"
 #include "textio/posix/descriptor_io.h"
 
@@ -67,21 +69,43 @@ std::string_view TerminalKeyboard::ProtocolQuestion() {
 
 void TerminalKeyboard::TakeInput() {
   unsigned char bytes[256];
-  for (;;) {
+  // Reads while fewer than MaxQueuedKeys keys wait: a paste waits in the terminal, not here.
+  bool drained = false;
+  while (decoder_.KeyCount() < MaxQueuedKeys) {
     const InputState state = WaitForInput(fd_, 0);
-    if (state == InputState::Nothing) break;
+    if (state == InputState::Nothing) {
+      drained = true;
+      break;
+    }
     const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes).Done : 0;
     if (n == 0) HangUp();
     for (std::size_t i = 0; i < n; ++i) decoder_.Push(bytes[i]);
     escapeDeadline_ = MonotonicMs() + EscapeWaitMs;
   }
-  if (decoder_.AwaitingRest() && MonotonicMs() >= escapeDeadline_) decoder_.Timeout();
+  // The rest of a sequence that waits unread in the terminal is no reason for a timeout.
+  if (drained && decoder_.AwaitingRest() && MonotonicMs() >= escapeDeadline_) decoder_.Timeout();
   if (modes_) {
     if (decoder_.TakeSwitchOn()) modes_->SwitchProtocolOn();
     modes_->AnswersTaken(decoder_.TakeDeviceAttributes());
   }
   // With the protocol on, the terminal no longer raises the interrupt signals itself.
-  if (const int signal = decoder_.TakeSignal()) static_cast<void>(raise(signal));
+  if (const int signal = decoder_.TakeSignal()) SignalAsTheTerminalWould(signal);
+}
+
+void TerminalKeyboard::SignalAsTheTerminalWould(int signal) {
+  // The terminal signals its foreground process group: a shell loop that runs the program
+  // ends too. Where the program is to end by it, the terminal is put back first. A terminal
+  // that is not the program's controlling one has no group to signal: the program alone.
+  struct sigaction current {};
+  const bool ignored = sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+  if (!ignored) PutTerminalBack();
+  // Nothing is left to do should the signal not go out, so no result is looked at.
+  const pid_t group = tcgetpgrp(fd_);
+  if (group > 0) {
+    static_cast<void>(kill(-group, signal));
+  } else {
+    static_cast<void>(raise(signal));
+  }
 }
 
 void TerminalKeyboard::HangUp() {

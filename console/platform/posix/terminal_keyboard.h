@@ -3,6 +3,7 @@
 // where the terminal offers it. The terminal's modes are set apart (TerminalModes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,9 @@ class TerminalKeyboard final : public KeyboardSide {
  public:
   // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
   static constexpr int EscapeWaitMs = 30;
+  // The terminal is read while fewer keys than this wait to be taken, so that a paste of
+  // any length takes the same memory.
+  static constexpr std::size_t MaxQueuedKeys = 256;
 
   // modes: where the keyboard protocol is switched on and off; none for a keyboard
   // that never asks for it. Typed characters come in the character set given.
@@ -47,6 +51,8 @@ class TerminalKeyboard final : public KeyboardSide {
  private:
   // Decodes whatever input is there without waiting, and ends a sequence whose wait ran out.
   void TakeInput();
+  // An interrupt key that came as a key event: its signal, sent where the terminal sends it.
+  void SignalAsTheTerminalWould(int signal);
   // Terminal input ended: the program ends as on a hang-up.
   [[noreturn]] void HangUp();
 
