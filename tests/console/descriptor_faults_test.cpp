@@ -203,6 +203,30 @@ TEST_F(DescriptorFaultsTest, FileDeviceReadLetsHeldOutputGoOnlyBeforeAWait) {
   }
 }
 
+// Held output that fails to go out before a read sets its I/O result (the stream sink's
+// 101), and that result stands: the read reads nothing, whatever it would have met.
+void FailHeldOutput() { InOutRes = 101; }
+
+TEST_F(DescriptorFaultsTest, FileDeviceReadAfterHeldOutputFailedReadsNothing) {
+  struct ReadCase {
+    const char* Read;
+    std::vector<Step> Script;  // the read without waiting, then the read
+  } cases[] = {
+      {"that would take the input", {{EOPNOTSUPP, 0}}},
+      {"that would fail itself", {{EOPNOTSUPP, 0}, {EBADF, 0}}},
+  };
+  BeforeInputWait = FailHeldOutput;
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.Read);
+    FakeDescriptor& d = Start(Cases[0]);
+    d.Script.assign(c.Script.begin(), c.Script.end());
+    char buffer[TextBufSize];
+    EXPECT_EQ(Do_Read(Descriptor, buffer, TextBufSize), 0);
+    EXPECT_EQ(InOutRes, 101);
+    EXPECT_EQ(d.Input, Input);
+  }
+}
+
 TEST_F(DescriptorFaultsTest, FileDeviceWrite) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Fault);

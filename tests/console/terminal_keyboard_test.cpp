@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@
 #include <vector>
 
 #include "console/platform/posix/exit_restore.h"
+#include "console/platform/posix/posix_io.h"
 #include "console/platform/posix/terminal_modes.h"
 #include "pty_terminal.h"
+#include "runtime/exception_handlers.h"
 
 namespace {
 TEST(TerminalKeyboard, TypedBytesArriveAsKeys) {
@@ -47,6 +50,51 @@ TEST(TerminalKeyboard, LoneEscIsEscOnceTheWaitRunsOut) {
   EXPECT_EQ(esc.AsciiChar, 27);
   EXPECT_EQ(esc.VirtualScanCode, 1);
   EXPECT_EQ(esc.ControlKeyState, 0u);
+}
+
+// Bytes the terminal's input holds for the keyboard to read.
+int Unread(int fd) {
+  int n = 0;
+  ioctl(fd, FIONREAD, &n);
+  return n;
+}
+
+// A paste is read only while few keys wait, so that it waits in the terminal; every key of
+// it comes all the same, an escape sequence whose rest waited there too whole.
+TEST(TerminalKeyboard, APasteWaitsInTheTerminalWhileKeysWait) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  TerminalKeyboard keyboard(pty.Slave());
+  // Two reads' worth and one byte less, the last of them an ESC whose rest stays unread.
+  const std::size_t letters = 2 * 256 - 1;
+  const std::string paste = std::string(letters, 'a') + "\x1b[D" + std::string(1000, 'b');
+  pty.Type(paste);
+  for (int ms = 0; Unread(pty.Slave()) < static_cast<int>(paste.size()) && ms < 5000; ++ms)
+    usleep(1000);
+  ASSERT_EQ(Unread(pty.Slave()), static_cast<int>(paste.size()));
+  std::size_t most = 0, taken = 0;
+  std::string chars;
+  bool left = false;
+  for (InputRecord record; taken < letters + 1 + 1000; ++taken) {
+    most = std::max<std::size_t>(most, keyboard.GetNumberOfInputEvents());
+    if (taken == 1) {
+      // The ESC has been read; the rest of its sequence waits unread for longer than an
+      // escape sequence may take.
+      const std::int64_t late = MonotonicMs() + TerminalKeyboard::EscapeWaitMs + 1;
+      while (MonotonicMs() < late) usleep(1000);
+      ASSERT_GT(Unread(pty.Slave()), 0);
+    }
+    ASSERT_TRUE(keyboard.ReadInput(record));
+    if (record.KeyEvent.VirtualScanCode == 75) {
+      left = true;
+    } else {
+      chars += static_cast<char>(record.KeyEvent.AsciiChar);
+    }
+  }
+  EXPECT_LT(most, 2 * TerminalKeyboard::MaxQueuedKeys);
+  EXPECT_EQ(chars, std::string(letters, 'a') + std::string(1000, 'b'));
+  EXPECT_TRUE(left);
+  EXPECT_EQ(Unread(pty.Slave()), 0);
 }
 
 TEST(TerminalKeyboard, CursorPositionQueryKeepsKeysTypedBeforeTheAnswer) {
@@ -133,6 +181,8 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
 class TerminalRestore : public ::testing::TestWithParam<int> {};
 
 void EnterModesAndEnd(int fd, int signal) {
+  // As the program's entry point does: the faults' own handlers.
+  Install_Exception_Handlers();
   auto* modes = new TerminalModes(fd);
   RestoreModesOnExit(*modes);
   modes->Enter();
@@ -156,10 +206,16 @@ TEST_P(TerminalRestore, ModesComeBackOnEveryWayOut) {
   EXPECT_EQ(pty.Shown(), "\x1b=\x1b>");
 }
 
+// The processor faults among them sent, as kill sends them; a real-time signal has no
+// abbreviation of its own.
 INSTANTIATE_TEST_SUITE_P(ExitAndSignals, TerminalRestore,
-                         ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         ::testing::Values(0, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1,
+                                           SIGALRM, SIGTRAP, SIGSYS, SIGXCPU, SIGRTMIN, SIGSEGV,
+                                           SIGBUS, SIGFPE, SIGILL),
                          [](const ::testing::TestParamInfo<int>& way) {
-  return way.param == 0 ? std::string("exit") : std::string(sigabbrev_np(way.param));
+  if (way.param == 0) return std::string("exit");
+  const char* name = sigabbrev_np(way.param);
+  return name ? std::string(name) : "RT" + std::to_string(way.param);
 });
 
 // A signal ignored when the program started (under nohup, or SIGINT in a background job)

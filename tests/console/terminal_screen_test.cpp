@@ -489,6 +489,48 @@ TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
   }
 }
 
+// Every size a terminal can report, at the start and by a resize, gives a window of at
+// most 2097152 cells: a terminal of more keeps its rows, with as many columns as fit.
+TEST_F(TerminalScreenTest, EverySizeGivesAWindowWithinTheModelsBound) {
+  struct Case {
+    int Width, Height;  // as the terminal reports them
+    int Columns, Rows;  // of the window
+  };
+  const Case cases[] = {
+      {0, 0, 1, 1},
+      {1, 1, 1, 1},
+      {65535, 1, 65535, 1},
+      {1, 65535, 1, 65535},
+      {65535, 65535, 32, 65535},
+      {40000, 40000, 52, 40000},
+      {2048, 1024, 2048, 1024},
+      {2049, 1024, 2048, 1024},
+      {80, 24, 80, 24},
+  };
+  for (const Case& c : cases) {
+    for (const bool resized : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height) +
+                   (resized ? " by a resize" : " at the start"));
+      Open(resized ? 80 : c.Width, resized ? 24 : c.Height);
+      if (resized) {
+        Screen().Resize(c.Width, c.Height);
+        SetUpWindow();
+      }
+      ClrScr();
+      // A line that wraps and scrolls the window at its bottom.
+      GotoXY32(1, WindMaxY);
+      Draw(std::string(70, 'w') + "\r\n" + "end");
+      ScreenInfo info;
+      Screen().GetScreenBufferInfo(info);
+      EXPECT_EQ(info.Right + 1, c.Columns);
+      EXPECT_EQ(info.Bottom + 1, c.Rows);
+      EXPECT_EQ(info.CursorX, std::min(3, c.Columns - 1));
+      EXPECT_EQ(info.CursorY, c.Rows - 1);
+      Close();
+    }
+  }
+}
+
 // The console takes the new window with the size event, so that what it draws next
 // wraps and scrolls at the new edges.
 TEST_F(TerminalScreenTest, TheConsoleTakesTheNewWindowFromTheSizeEvent) {

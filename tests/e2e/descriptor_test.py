@@ -138,5 +138,17 @@ class UnreadableInput(unittest.TestCase):
                     self.assertEqual(int(report.group(1)), number)
 
 
+class ClosedDescriptors(unittest.TestCase):
+    def test_the_first_failure_stands(self):
+        # The held prompt fails to be written (EBADF) before the read fails as well: the run
+        # ends with the write's 101, as `quadratic <&- >&-` would.
+        def closed():
+            os.close(0)
+            os.close(1)
+        done = subprocess.run(PROGRAM, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, preexec_fn=closed, timeout=DEADLINE)
+        self.assertEqual(done.returncode, 101)
+
+
 if __name__ == "__main__":
     unittest.main()

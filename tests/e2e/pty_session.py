@@ -5,6 +5,7 @@ before and after the run."""
 import fcntl
 import os
 import pty
+import resource
 import struct
 import subprocess
 import termios
@@ -16,6 +17,8 @@ from run_record import wait_until
 def _controlling_terminal():
     os.setsid()
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    # A run that a test ends by a signal leaves no core file behind.
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
 class PtySession:
@@ -56,6 +59,11 @@ class PtySession:
 
     def type(self, data):
         os.write(self.master, data)
+
+    def stop_reading(self):
+        """The terminal takes nothing more of what the program writes, as after XOFF: every
+        write to it waits."""
+        termios.tcflow(self.slave, termios.TCOOFF)
 
     def resize(self, width, height):
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
