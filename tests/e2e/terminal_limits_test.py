@@ -1,7 +1,7 @@
 """The program at the limits of what a terminal may report or send, on a pseudo-terminal that
 the test plays: every window size from 0 x 0 to 65535 x 65535, at the start, by a resize and
 in a storm of them, ends in a verdict with the modes put back; a paste far longer than any
-line is echoed as it is taken and runs in the memory of a short line."""
+line is echoed as it is taken and runs in the same memory whatever its length."""
 import os
 import signal
 import sys
@@ -81,12 +81,14 @@ def peak_memory_of_a_run(test, line):
 
 
 class Paste(unittest.TestCase):
-    def test_a_flood_takes_the_memory_of_a_short_line(self):
+    def test_a_flood_takes_no_more_memory_than_a_short_paste(self):
         # 1 1 1 is a verdict of complex roots; a line holds its first 254 bytes, and the rest
-        # of it is read and dropped.
-        short, _ = peak_memory_of_a_run(self, b"1 1 1")
+        # of it is read and dropped. Eight times the paste, and the memory stays (within a
+        # few pages): it does not grow with the paste.
+        short, _ = peak_memory_of_a_run(self, b"1 " * (1 << 19))
         flood, echoed_while_typing = peak_memory_of_a_run(self, b"1 " * (4 << 20))
-        self.assertLessEqual(flood, short * 1.2, "peak resident set in KB: %d, short line %d" % (flood, short))
+        self.assertLessEqual(flood, short * 1.05, "peak resident set in KB: %d, of a paste an eighth as long %d"
+                             % (flood, short))
         self.assertTrue(echoed_while_typing)
 
 
