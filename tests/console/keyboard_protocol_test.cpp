@@ -193,31 +193,24 @@ TEST_F(KeyboardProtocol, NoAnswerAtAllDelaysTheWayOutOnlyBriefly) {
   EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
 }
 
-// A terminal that has never answered, or that could not be asked, is not waited for at
-// the end: what it sends stays unread, for whoever reads it next.
-TEST(KeyboardProtocolUnanswered, TheWayOutNeitherWaitsNorReads) {
-  struct Case {
-    const char* Terminal;
-    int Access;  // of the descriptor the program has
-  } cases[] = {{"never answered", O_RDWR}, {"opened for reading: the question not sent", O_RDONLY}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Terminal);
-    Pty pty;
-    EnterRaw(pty.Slave());
-    const int fd = open(ttyname(pty.Slave()), c.Access | O_NOCTTY);
-    ASSERT_GE(fd, 0);
-    TerminalModes modes(fd);
-    TerminalKeyboard keyboard(fd, &modes);
-    modes.Enter(keyboard.ProtocolQuestion());
-    if (c.Access == O_RDWR) EXPECT_EQ(pty.ShownThrough(Query), KeypadApplication + Query);
-    pty.Type("z");
-    pollfd p{fd, POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 5000), 1);
-    modes.Restore();
-    EXPECT_TRUE(InputLeft(fd));
-    EXPECT_EQ(pty.Shown(), c.Access == O_RDWR ? KeypadNormal : "");
-    close(fd);
-  }
+// A terminal that could not be asked (opened for reading only, so that the question cannot
+// be written) owes no answer: the way out reads nothing of what it sends, which stays for
+// whoever reads it next.
+TEST(KeyboardProtocolUnasked, TheWayOutReadsNothing) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  const int fd = open(ttyname(pty.Slave()), O_RDONLY | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  TerminalModes modes(fd);
+  TerminalKeyboard keyboard(fd, &modes);
+  modes.Enter(keyboard.ProtocolQuestion());
+  pty.Type("z");
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+  modes.Restore();
+  EXPECT_TRUE(InputLeft(fd));
+  EXPECT_EQ(pty.Shown(), "");
+  close(fd);
 }
 
 // Ctrl-C and Ctrl-\ come as key events: the program ends by their signal, with the

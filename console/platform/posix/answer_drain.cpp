@@ -12,10 +12,11 @@ constexpr unsigned char Esc = 0x1B;
 void DrainUntilAnswered(int fd, int answers, std::int64_t deadline) {
   enum { Ground, Escape, Sequence } stage = Ground;
   CsiParser parser;
-  while (answers > 0) {
+  // What is there is looked at once even when the deadline has passed already.
+  for (bool looked = false; answers > 0; looked = true) {
     const std::int64_t left = deadline - MonotonicMs();
-    if (left <= 0) return;
-    const InputState state = WaitForInput(fd, static_cast<int>(left));
+    if (left <= 0 && looked) return;
+    const InputState state = WaitForInput(fd, left > 0 ? static_cast<int>(left) : 0);
     if (state == InputState::Ended) return;
     if (state == InputState::Nothing) continue;
     unsigned char bytes[256];

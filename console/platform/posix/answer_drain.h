@@ -7,5 +7,6 @@
 #include <cstdint>
 
 // Reads fd until `answers` device attributes answers have come, the terminal's input
-// ends, or the clock of MonotonicMs has reached the deadline.
+// ends, or the clock of MonotonicMs has reached the deadline; what is there already is
+// read once even when the deadline has passed.
 void DrainUntilAnswered(int fd, int answers, std::int64_t deadline);

@@ -63,7 +63,6 @@ std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int
 
 std::string_view TerminalKeyboard::ProtocolQuestion() {
   decoder_.Asked();
-  modes_->AnswerDue();
   return {ProtocolQuery, sizeof ProtocolQuery - 1};
 }
 

@@ -43,9 +43,9 @@ class TerminalKeyboard final : public KeyboardSide {
   std::optional<CursorReport> QueryCursorPosition(int outFd, int timeoutMs);
 
   // The question whether the terminal offers the keyboard protocol, for the caller to
-  // send (with the modes' own bytes); nothing waits for it: the answers are taken with
-  // the keys, and a terminal that answers with its flags gets the protocol switched on
-  // then. Needs the modes.
+  // send with the modes' own bytes (TerminalModes::Enter); nothing waits for it: the
+  // answers are taken with the keys, and a terminal that answers with its flags gets the
+  // protocol switched on then.
   std::string_view ProtocolQuestion();
 
  private:

@@ -23,7 +23,7 @@ constexpr char ProtocolPush[] = "\x1b[>31u";
 constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
-void TerminalModes::Enter(std::string_view alongside) {
+void TerminalModes::Enter(std::string_view question) {
   if (!haveSaved_ && Posix.GetAttributes(fd_, &saved_) != 0) return;
   haveSaved_ = true;
   termios raw = saved_;
@@ -40,8 +40,9 @@ void TerminalModes::Enter(std::string_view alongside) {
     entered_ = wasEntered;
     return;
   }
-  const std::string bytes = KeypadApplication + std::string(alongside);
-  WriteTerminal(fd_, bytes.data(), bytes.size());
+  const std::string bytes = KeypadApplication + std::string(question);
+  if (WriteTerminal(fd_, bytes.data(), bytes.size()).Done == bytes.size() && !question.empty())
+    answersDue_ = answersDue_ + 1;
   // Taken again without a Restore before (continued after a stop it could not catch),
   // the flags already pushed stay the only ones.
   if (protocol_ && !pushed_) PushProtocol();
@@ -49,14 +50,15 @@ void TerminalModes::Enter(std::string_view alongside) {
 
 void TerminalModes::Restore() {
   if (!entered_) return;
-  const std::int64_t answersBy = std::min(MonotonicMs() + AnswerWaitMs, WayOutDeadline());
+  const std::int64_t now = MonotonicMs();
+  const std::int64_t answersBy = answered_ ? std::min(now + AnswerWaitMs, WayOutDeadline()) : now;
   if (pushed_) {
     // The pop's request is answered only once it has gone out whole.
     if (WriteTerminal(fd_, ProtocolPop, sizeof ProtocolPop - 1).Done == sizeof ProtocolPop - 1)
       answersDue_ = answersDue_ + 1;
     pushed_ = 0;
   }
-  if (answersDue_ > 0 && answered_) DrainUntilAnswered(fd_, answersDue_, answersBy);
+  if (answersDue_ > 0) DrainUntilAnswered(fd_, answersDue_, answersBy);
   answersDue_ = 0;
   WriteTerminal(fd_, KeypadNormal, sizeof KeypadNormal - 1);
   // At once: a drain of the output would wait for a terminal that does not read.

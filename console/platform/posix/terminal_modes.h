@@ -20,20 +20,20 @@ class TerminalModes {
   // as the CR LF written), the suspend character disabled; the interrupt keys still
   // interrupt. The keypad goes into application mode, and the keyboard protocol's
   // flags are pushed again if it was on. Called again (after a stop), it takes the same
-  // modes again. Bytes given go out in the same write as the keypad's mode.
-  void Enter(std::string_view alongside = {});
+  // modes again. A question given, one that the terminal answers as it answers the device
+  // attributes request, goes out in the same write as the keypad's mode, and its answer is
+  // due once it has gone out whole.
+  void Enter(std::string_view question = {});
   // Puts back the saved modes and the normal keypad, after popping the keyboard
-  // protocol's flags and reading away what the terminal still sends in its form, and its
-  // answers still due, where it has shown that it answers; does nothing if not entered or
-  // already restored. Counted as restored only once the modes are back, so that a signal
-  // that arrives meanwhile restores them itself; each step is harmless done twice.
-  // Async-signal-safe.
+  // protocol's flags and reading away what the terminal still sends in its form and its
+  // answers still due: waiting for them where it has shown that it answers, and otherwise
+  // taking only what is there already. Does nothing if not entered or already restored. Counted as
+  // restored only once the modes are back, so that a signal that arrives meanwhile restores them
+  // itself; each step is harmless done twice. Async-signal-safe.
   void Restore();
 
-  // The keyboard has asked the terminal something that it answers, as the device
-  // attributes request is answered; and has taken that many answers: the terminal has
-  // shown that it answers when it has given one.
-  void AnswerDue() { answersDue_ = answersDue_ + 1; }
+  // The keyboard has taken that many answers: the terminal has shown that it answers when
+  // it has given one.
   void AnswersTaken(int count);
   // Pushes the keyboard protocol's flags for whole key events, from now until Restore.
   void SwitchProtocolOn();
