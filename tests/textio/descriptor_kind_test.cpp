@@ -4,38 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
+
+#include "tests/pseudo_terminal.h"
 
 namespace {
 
-// The slave side of a new pseudo-terminal, open as a program's terminal would be.
-class Terminal {
- public:
-  Terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave_, 0);
-  }
-  ~Terminal() {
-    close(slave_);
-    close(master_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  int Slave() const { return slave_; }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
-
 TEST(DescriptorKindTest, TellsATerminalTheNullDeviceAndAPipeApart) {
-  Terminal terminal;
+  Pty terminal;
   const int null = open("/dev/null", O_RDWR);
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
@@ -48,7 +24,7 @@ TEST(DescriptorKindTest, TellsATerminalTheNullDeviceAndAPipeApart) {
 }
 
 TEST(DescriptorKindTest, SameDeviceOnlyForOneTerminalOpenedTwice) {
-  Terminal one, other;
+  Pty one, other;
   const int again = dup(one.Slave());
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
