@@ -32,25 +32,23 @@ def check(objects):
 
 
 class SymbolCheck(unittest.TestCase):
-    def test_a_strong_and_a_weak_definition_clash(self):
-        with tempfile.TemporaryDirectory() as scratch:
-            status, report = check(compiled(scratch, "row_table.cpp", "descriptor_kind.cpp"))
-        self.assertEqual(status, 1, report)
-        self.assertIn("KindOf(int) (_Z6KindOfi) has different definitions", report)
-        self.assertIn("1 clash(es)", report)
+    CASES = [
+        # (planted files, exit status, what the report says)
+        (("row_table.cpp", "descriptor_kind.cpp"), 1,
+         ["KindOf(int) (_Z6KindOfi) has different definitions", "1 clash(es)"]),
+        (("twice_sum.cpp", "twice_product.cpp"), 1,
+         ["Twice(int) (_Z5Twicei) has different definitions", "1 clash(es)"]),
+        # One inline definition compiled twice is no clash.
+        (("half_sum.cpp", "half_product.cpp"), 0, ["0 clash(es)"]),
+    ]
 
-    def test_two_inline_bodies_of_one_name_clash(self):
-        with tempfile.TemporaryDirectory() as scratch:
-            status, report = check(compiled(scratch, "twice_sum.cpp", "twice_product.cpp"))
-        self.assertEqual(status, 1, report)
-        self.assertIn("Twice(int) (_Z5Twicei) has different definitions", report)
-        self.assertIn("1 clash(es)", report)
-
-    def test_one_inline_definition_compiled_twice_is_no_clash(self):
-        with tempfile.TemporaryDirectory() as scratch:
-            status, report = check(compiled(scratch, "half_sum.cpp", "half_product.cpp"))
-        self.assertEqual(status, 0, report)
-        self.assertIn("0 clash(es)", report)
+    def test_each_planted_pair(self):
+        for sources, expected_status, expected_lines in self.CASES:
+            with self.subTest(sources=sources), tempfile.TemporaryDirectory() as scratch:
+                status, report = check(compiled(scratch, *sources))
+                self.assertEqual(status, expected_status, report)
+                for line in expected_lines:
+                    self.assertIn(line, report)
 
     def test_an_archive_member_is_checked_like_an_object(self):
         with tempfile.TemporaryDirectory() as scratch:
