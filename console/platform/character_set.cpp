@@ -1,8 +1,6 @@
 // The tables of a character set, built once from the code page's characters.
 #include "console/platform/character_set.h"
 
-#include <cstring>
-
 #include "console/platform/cp866.h"
 
 constexpr CharacterSet CharacterSet::BuildUtf8() {
@@ -22,7 +20,8 @@ const CharacterSet& CharacterSet::Utf8() {
   return set;
 }
 
-CharacterSet::CharacterSet(Converter convert, void* context) {
+CharacterSet::CharacterSet(Converter convert, void* convertContext, Reader read, void* readContext)
+    : read_(read), readContext_(readContext) {
   for (int b = 0; b < 256; ++b) {
     const std::string_view utf8 = Utf8().Shows(static_cast<unsigned char>(b));
     if (utf8.size() == 1) {
@@ -30,9 +29,8 @@ CharacterSet::CharacterSet(Converter convert, void* context) {
       continue;
     }
     std::string converted;
-    const bool has = convert(context, utf8, converted) && Showable(converted);
+    const bool has = convert(convertContext, utf8, converted) && Showable(converted);
     Set(shows_[b], has ? converted : "?");
-    typeable_[b] = has && static_cast<unsigned char>(converted[0]) >= 0x80;
   }
 }
 
@@ -46,17 +44,34 @@ bool CharacterSet::Showable(std::string_view bytes) {
 }
 
 CharacterSet::Typed CharacterSet::Read(const unsigned char* bytes, std::size_t n,
-                                       unsigned char& cp866) const {
-  Typed found = Typed::None;
-  for (int b = 1; b < 256; ++b) {
-    if (!typeable_[b]) continue;
-    const Encoding& e = shows_[b];
-    if (n > e.Length || std::memcmp(e.Bytes, bytes, n) != 0) continue;
-    if (n == e.Length) {
-      cp866 = static_cast<unsigned char>(b);
-      return Typed::Character;
-    }
-    found = Typed::Start;
+                                       char32_t& codePoint) const {
+  if (utf8_) return ReadUtf8(bytes, n, codePoint);
+  return read_ ? read_(readContext_, bytes, n, codePoint) : Typed::None;
+}
+
+// A lead byte tells the length; an overlong form, a surrogate or a code point past U+10FFFF
+// is no character, found once the form is whole.
+CharacterSet::Typed CharacterSet::ReadUtf8(const unsigned char* bytes, std::size_t n,
+                                           char32_t& codePoint) {
+  const unsigned char lead = bytes[0];
+  std::size_t length = 0;
+  char32_t value = 0, minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1Fu, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0Fu, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07u, minimum = 0x10000;
+  } else {
+    return Typed::None;
   }
-  return found;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((bytes[i] & 0xC0) != 0x80 || i >= length) return Typed::None;
+    value = value << 6 | (bytes[i] & 0x3Fu);
+  }
+  if (n < length) return Typed::Start;
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return Typed::None;
+  codePoint = value;
+  return Typed::Character;
 }

@@ -19,10 +19,17 @@ class CharacterSet {
   // the set has no such character.
   using Converter = bool (*)(void* context, std::string_view utf8, std::string& converted);
 
+  // How bytes typed in the set so far stand: a whole character (its code point), the start
+  // of one, or no character at all.
+  enum class Typed { None, Start, Character };
+  using Reader = Typed (*)(void* context, const unsigned char* bytes, std::size_t n,
+                           char32_t& codePoint);
+
   // UTF-8, from the code page's own table, built when the program is compiled.
   static const CharacterSet& Utf8();
-  // Another set, each character converted once, here.
-  CharacterSet(Converter convert, void* context);
+  // Another set: the code page's characters converted once, here, and typed bytes read by
+  // the set's reader.
+  CharacterSet(Converter convert, void* convertContext, Reader read, void* readContext);
 
   bool IsUtf8() const { return utf8_; }
 
@@ -32,11 +39,9 @@ class CharacterSet {
     return {e.Bytes, e.Length};
   }
 
-  // How bytes typed in the set so far stand: the whole form of the character of a code
-  // page 866 byte, the start of one, or neither. Not for ASCII bytes or for UTF-8, which
-  // the key decoder reads by its own structure.
-  enum class Typed { None, Start, Character };
-  Typed Read(const unsigned char* bytes, std::size_t n, unsigned char& cp866) const;
+  // The bytes typed so far, which begin with a byte from 0x80 up (ASCII bytes are ASCII in
+  // every set here): UTF-8 by its own structure, another set by its reader.
+  Typed Read(const unsigned char* bytes, std::size_t n, char32_t& codePoint) const;
 
  private:
   struct Encoding {
@@ -52,7 +57,10 @@ class CharacterSet {
   // Whether the bytes can show a character: not empty, not too long, and no control byte.
   static bool Showable(std::string_view bytes);
 
+  static Typed ReadUtf8(const unsigned char* bytes, std::size_t n, char32_t& codePoint);
+
   std::array<Encoding, 256> shows_{};
-  std::array<bool, 256> typeable_{};  // the character of the byte can be typed in the set
+  Reader read_ = nullptr;
+  void* readContext_ = nullptr;
   bool utf8_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "console/platform/cp866.h"
 #include "console/platform/posix/locale_character_set.h"
 #include "tests/console/emulated_character_sets.h"
 
@@ -76,54 +77,61 @@ struct TypedCase {
   const char* Set;
   std::string Bytes;
   CharacterSet::Typed Result;
-  unsigned char Cp866;
+  char32_t CodePoint;
 };
 
+// Typed bytes read by the set's own structure, into the code point of their character.
 const TypedCase TypedCases[] = {
-    {"KOI8-R", "\xC8", CharacterSet::Typed::Character, 0xE5},  // х
-    {"KOI8-R", "\xE1", CharacterSet::Typed::Character, 0x80},  // А
-    {"KOI8-R", "\xB3", CharacterSet::Typed::Character, 0xF0},  // Ё
-    {"KOI8-R", "\x80", CharacterSet::Typed::Character, 0xC4},  // ─
-    {"KOI8-R", "\x9C", CharacterSet::Typed::Character, 0xF8},  // °
-    {"CP1251", "\xF5", CharacterSet::Typed::Character, 0xE5},
-    {"CP1251", "\xB9", CharacterSet::Typed::Character, 0xFC},  // №
-    {"CP1251", "\x88", CharacterSet::Typed::None, 0},          // €: not in code page 866
-    {"CP1251", "\x98", CharacterSet::Typed::None, 0},          // no character at all
-    {"ISO-8859-5", "\xE5", CharacterSet::Typed::Character, 0xE5},
-    {"ISO-8859-5", "\xF0", CharacterSet::Typed::Character, 0xFC},
-    {"ISO-8859-1", "\xB0", CharacterSet::Typed::Character, 0xF8},
-    {"ISO-8859-1", "\xE9", CharacterSet::Typed::None, 0},          // é
-    {"ISO-8859-1", "\x84", CharacterSet::Typed::None, 0},          // a C1 control
-    {"EUC-JP", "\xA7", CharacterSet::Typed::Start, 0},             // the first byte of Cyrillic
-    {"EUC-JP", "\xA7\xA1", CharacterSet::Typed::Character, 0x80},  // А
+    {"UTF-8", "\xD0\xA5", CharacterSet::Typed::Character, 0x425},  // Х
+    {"UTF-8", "\xF0\x9F\x98", CharacterSet::Typed::Start, 0},
+    {"UTF-8", "\xF0\x9F\x98\x80", CharacterSet::Typed::Character, 0x1F600},
+    {"UTF-8", "\xE0\x80\xAF", CharacterSet::Typed::None, 0},      // overlong
+    {"UTF-8", "\xED\xA0\x80", CharacterSet::Typed::None, 0},      // a surrogate
+    {"UTF-8", "\xF4\x90\x80\x80", CharacterSet::Typed::None, 0},  // past U+10FFFF
+    {"UTF-8", "\xD0z", CharacterSet::Typed::None, 0},
+    {"UTF-8", "\x94", CharacterSet::Typed::None, 0},                // a continuation byte first
+    {"KOI8-R", "\xC8", CharacterSet::Typed::Character, 0x445},      // х
+    {"KOI8-R", "\xB3", CharacterSet::Typed::Character, 0x401},      // Ё
+    {"KOI8-R", "\x80", CharacterSet::Typed::Character, 0x2500},     // ─
+    {"CP1251", "\x88", CharacterSet::Typed::Character, 0x20AC},     // €
+    {"CP1251", "\x98", CharacterSet::Typed::None, 0},               // no character at all
+    {"ISO-8859-1", "\x84", CharacterSet::Typed::Character, 0x84},   // a C1 control
+    {"EUC-JP", "\xA7", CharacterSet::Typed::Start, 0},              // the first byte of Cyrillic
+    {"EUC-JP", "\xA7\xA1", CharacterSet::Typed::Character, 0x410},  // А
     {"EUC-JP", "\xA7\xFF", CharacterSet::Typed::None, 0},
+    {"GB18030", "\x94\x39", CharacterSet::Typed::Start, 0},  // half of a four-byte form
+    {"GB18030", "\x94\x39\xFC\x36", CharacterSet::Typed::Character, 0x1F600},
+    {"GB18030", "\x81\x20", CharacterSet::Typed::None, 0},
+    {"SHIFT_JIS", "\x83\x41", CharacterSet::Typed::Character, 0x30A2},  // ア
+    {"BIG5", "\xA4\x40", CharacterSet::Typed::Character, 0x4E00},       // 一
 };
 
-TEST(CharacterSet, TypedBytesBackToTheCodePage) {
+TEST(CharacterSet, TypedBytesToTheirCharacter) {
   for (const TypedCase& c : TypedCases) {
     if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
-    unsigned char cp866 = 0;
+    char32_t code = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.Bytes.data());
-    EXPECT_EQ(set.Read(bytes, c.Bytes.size(), cp866), c.Result) << c.Set << " " << c.Bytes;
+    EXPECT_EQ(set.Read(bytes, c.Bytes.size(), code), c.Result) << c.Set << " " << c.Bytes;
     if (c.Result == CharacterSet::Typed::Character) {
-      EXPECT_EQ(cp866, c.Cp866) << c.Set << " " << c.Bytes;
+      EXPECT_EQ(code, c.CodePoint) << c.Set << " " << c.Bytes;
     }
   }
 }
 
-// Every character a set shows can be typed in it and comes back as its byte.
+// Every character a set shows can be typed in it and comes back as its own code point.
 TEST(CharacterSet, WhatASetShowsComesBackTyped) {
-  for (const char* name : {"KOI8-R", "CP1251", "ISO-8859-5", "ISO-8859-1", "EUC-JP"}) {
+  for (const char* name : {"KOI8-R", "CP1251", "ISO-8859-5", "ISO-8859-1", "EUC-JP", "GB18030"}) {
+    if (MissingUnderTheEmulator(name)) continue;
     const CharacterSet set = NamedCharacterSet(name);
     for (int b = 128; b < 256; ++b) {
       const std::string_view shown = set.Shows(static_cast<unsigned char>(b));
       if (shown == "?") continue;
-      unsigned char back = 0;
+      char32_t back = 0;
       EXPECT_EQ(set.Read(reinterpret_cast<const unsigned char*>(shown.data()), shown.size(), back),
                 CharacterSet::Typed::Character)
           << name << " byte " << b;
-      EXPECT_EQ(back, b) << name;
+      EXPECT_EQ(UnicodeToCp866(back), b) << name;
     }
   }
 }

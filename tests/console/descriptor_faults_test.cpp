@@ -265,11 +265,14 @@ TEST_F(DescriptorFaultsTest, ScreenSinks) {
   }
 }
 
-// The characters of the keys that the terminal's bytes gave.
+// The characters of the keys that the terminal's bytes gave, asked for without a wait: twice
+// when the first finds none, since the look right after a read that took all there was is
+// left to the wait that a reader makes then.
 std::string TypedKeys(TerminalKeyboard& keyboard) {
   std::string keys;
   InputRecord record;
-  while (keyboard.GetNumberOfInputEvents() > 0 && keyboard.ReadInput(record)) {
+  while ((keyboard.GetNumberOfInputEvents() > 0 || keyboard.GetNumberOfInputEvents() > 0) &&
+         keyboard.ReadInput(record)) {
     keys.push_back(static_cast<char>(record.KeyEvent.AsciiChar));
   }
   return keys;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -170,7 +169,8 @@ const Case Cases[] = {
     {"F13", "\x1b[57376u", {}},
     {"hyper and meta keys", "\x1b[57445u\x1b[57446u", {}},
     {"keypad equal", "\x1b[57415u", {}},
-    {"e acute", "\x1b[233;;233u", {}},
+    {"e acute, which code page 866 lacks", "\x1b[233;;233u", {{true, 0, 0, '?', 0}}},
+    {"a combining mark's key", "\x1b[769;;769u", {}},
     {"unknown private-use number", "\x1b[60000u", {}},
     {"Ctrl with a Cyrillic letter alone", "\x1b[1089;5u", {}},
     {"key 0", "\x1b[0u", {}},
@@ -335,41 +335,6 @@ TEST(InputDecoder, CursorReportWhileOneIsExpected) {
     ASSERT_TRUE(report.has_value()) << on;
     EXPECT_EQ(report->Column, 39);
     EXPECT_EQ(report->Row, 11);
-  }
-}
-
-// Until the protocol is on, the bytes decode exactly as KeyDecoder decodes them:
-// random streams of the bytes sequences are made of, with waits between, give the
-// same keys through both (the answers' '?' sequences left out).
-TEST(InputDecoder, BeforeTheSwitchTheDecodingIsKeyDecoders) {
-  const std::string alphabet =
-      "\x1b\x1b\x1b[[O;;1234567~ABCDHFPu@Rxz\r\x7f\x01\xd0\xb0\x94"s + Pause + Pause;
-  std::mt19937 random(13);
-  for (int n = 0; n < 5000; ++n) {
-    std::string bytes;
-    const int length = 1 + static_cast<int>(random() % 12);
-    for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
-    bytes += Pause;
-    InputDecoder decoder;
-    decoder.Asked();
-    KeyDecoder legacy;
-    for (char c : bytes) {
-      if (c == Pause) {
-        decoder.Timeout();
-        legacy.Timeout();
-      } else {
-        decoder.Push(static_cast<unsigned char>(c));
-        legacy.Push(static_cast<unsigned char>(c));
-      }
-    }
-    std::vector<Event> expected;
-    while (legacy.KeyCount() > 0) {
-      const KeyEventRecord k = legacy.TakeKey();
-      expected.push_back(
-          {k.KeyDown, k.VirtualKeyCode, k.VirtualScanCode, k.AsciiChar, k.ControlKeyState});
-    }
-    EXPECT_EQ(Decode(decoder, ""), expected) << testing::PrintToString(bytes);
-    EXPECT_EQ(decoder.AwaitingRest(), legacy.AwaitingRest());
   }
 }
 

@@ -59,14 +59,14 @@ int Unread(int fd) {
   return n;
 }
 
-// A paste is read only while few keys wait, so that it waits in the terminal; every key of
-// it comes all the same, an escape sequence whose rest waited there too whole.
+// A paste is read only when no key waits, so that it waits in the terminal; every key of it
+// comes all the same, an escape sequence whose rest waited there too whole.
 TEST(TerminalKeyboard, APasteWaitsInTheTerminalWhileKeysWait) {
   Pty pty;
   EnterRaw(pty.Slave());
   TerminalKeyboard keyboard(pty.Slave());
   // Two reads' worth and one byte less, the last of them an ESC whose rest stays unread.
-  const std::size_t letters = 2 * 256 - 1;
+  const std::size_t letters = 2 * TerminalKeyboard::ReadBytes - 1;
   const std::string paste = std::string(letters, 'a') + "\x1b[D" + std::string(1000, 'b');
   pty.Type(paste);
   for (int ms = 0; Unread(pty.Slave()) < static_cast<int>(paste.size()) && ms < 5000; ++ms)
@@ -77,10 +77,10 @@ TEST(TerminalKeyboard, APasteWaitsInTheTerminalWhileKeysWait) {
   bool left = false;
   for (InputRecord record; taken < letters + 1 + 1000; ++taken) {
     most = std::max<std::size_t>(most, keyboard.GetNumberOfInputEvents());
-    if (taken == 1) {
-      // The ESC has been read; the rest of its sequence waits unread for longer than an
-      // escape sequence may take.
-      const std::int64_t late = MonotonicMs() + TerminalKeyboard::EscapeWaitMs + 1;
+    if (taken == TerminalKeyboard::ReadBytes) {
+      // The second read has taken the ESC; the rest of its sequence waits unread for
+      // longer than an escape sequence may take.
+      const std::int64_t late = MonotonicMs() + InputDecoder::EscapeWaitMs + 1;
       while (MonotonicMs() < late) usleep(1000);
       ASSERT_GT(Unread(pty.Slave()), 0);
     }
@@ -91,7 +91,7 @@ TEST(TerminalKeyboard, APasteWaitsInTheTerminalWhileKeysWait) {
       chars += static_cast<char>(record.KeyEvent.AsciiChar);
     }
   }
-  EXPECT_LT(most, 2 * TerminalKeyboard::MaxQueuedKeys);
+  EXPECT_LE(most, TerminalKeyboard::ReadBytes);
   EXPECT_EQ(chars, std::string(letters, 'a') + std::string(1000, 'b'));
   EXPECT_TRUE(left);
   EXPECT_EQ(Unread(pty.Slave()), 0);

@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pty_session import PtySession  # noqa: E402
-from test_locales import LOCALES, codec, locale_env  # noqa: E402
+from test_locales import LOCALES, MULTIBYTE_LOCALES, codec, locale_env  # noqa: E402
 from program_texts import CLOSING, HEADING, PROMPT  # noqa: E402
 
 PROGRAM = os.environ.get("QUADRATIC", "build/quadratic")
@@ -24,7 +24,7 @@ def plain_env(name):
 
 
 def env_of(name):
-    return locale_env(name) if name in LOCALES else plain_env(name)
+    return locale_env(name) if name in LOCALES or name in MULTIBYTE_LOCALES else plain_env(name)
 
 
 def encoded(text, set_codec):
@@ -68,15 +68,49 @@ class OnATerminal(unittest.TestCase):
             self.assertEqual(p.exit_code(), 0)
 
     def test_bytes_invalid_in_the_set_are_dropped(self):
-        # CP1251 has no character at 0x98; KOI8-R takes every byte, but 0x9F (a division
-        # sign) is not in code page 866. Neither reaches the line.
-        for name, invalid in [("ru_RU.CP1251", b"\x98"), ("ru_RU.KOI8-R", b"\x9f")]:
+        # CP1251 has no character at 0x98: it does not reach the line.
+        with PtySession([PROGRAM], env=locale_env("ru_RU.CP1251")) as p:
+            p.wait_for_bytes(encoded(PROMPT, "cp1251"))
+            p.type(b"1\x98 -3 2\r\r")
+            self.assertEqual(p.exit_code(), 0)
+            p.wait_for_bytes(b"x1=2.0000")
+
+    def test_a_character_the_code_page_lacks_is_a_question_mark(self):
+        # Typed whole, in every set: a character that code page 866 lacks reaches the line as
+        # "?", as on the Windows console, and none of its bytes is typed on its own (the trail
+        # bytes of these sets are ASCII bytes). So the line is no number, as in a pipe.
+        cases = [("ru_RU.KOI8-R", "÷"), ("zh_CN.GB18030", "😀"), ("zh_CN.GB18030", "☽"),
+                 ("zh_TW.BIG5", "一"), ("ja_JP.SHIFT_JIS", "ア"), ("ja_JP.EUC-JP", "一"),
+                 ("C.UTF-8", "中"), ("C.UTF-8", "😀")]
+        for name, character in cases:
+            with self.subTest(locale=name, character=character):
+                with PtySession([PROGRAM], env=env_of(name)) as p:
+                    p.wait_for_bytes(b",B ")  # of the prompt, ASCII in every set
+                    p.type(b"1" + character.encode(codec_of(name)) + b" -3 2\r")
+                    p.wait_for_bytes(b"1? -3 2")
+                    self.assertEqual(p.exit_code(), 106)
+
+    def test_a_letter_typed_in_a_set_of_several_bytes(self):
+        for name in ("zh_CN.GB18030", "ja_JP.SHIFT_JIS", "ja_JP.EUC-JP"):
             with self.subTest(locale=name):
                 with PtySession([PROGRAM], env=locale_env(name)) as p:
                     p.wait_for_bytes(encoded(PROMPT, codec(name)))
-                    p.type(b"1" + invalid + b" -3 2\r\r")
-                    self.assertEqual(p.exit_code(), 0)
-                    p.wait_for_bytes(b"x1=2.0000")
+                    p.type(b"1 " + encoded("х", codec(name)) + b" 2\r")
+                    self.assertEqual(p.exit_code(), 106)
+                    p.wait_for_bytes(b"1 " + encoded("х", codec(name)) + b" 2")
+
+    def test_marks_after_a_character_are_dropped(self):
+        # A combining acute after each digit and a variation selector change how the digits
+        # look, not what they are.
+        with PtySession([PROGRAM], env=plain_env("C.UTF-8")) as p:
+            p.wait_for_bytes(PROMPT.encode())
+            p.type("1\u0301 -3\ufe0f 2\u0301\u0323\r\r".encode())
+            self.assertEqual(p.exit_code(), 0)
+            p.wait_for_bytes(b"x1=2.0000")
+
+
+def codec_of(name):
+    return codec(name) if name in LOCALES or name in MULTIBYTE_LOCALES else "utf-8"
 
 
 if __name__ == "__main__":

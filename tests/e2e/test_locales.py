@@ -1,6 +1,7 @@
 """Locales made for the tests with localedef in a private folder, used through LOCPATH, so
 that nothing on the machine changes: ru_RU.KOI8-R, ru_RU.CP1251, ru_RU.ISO-8859-5 and
-en_US.ISO-8859-1. The Python codec of each set reads and writes the bytes."""
+en_US.ISO-8859-1, and the sets of several bytes a character zh_CN.GB18030, zh_TW.BIG5,
+ja_JP.SHIFT_JIS and ja_JP.EUC-JP. The Python codec of each set reads and writes the bytes."""
 import atexit
 import os
 import shutil
@@ -13,6 +14,12 @@ LOCALES = {
     "ru_RU.ISO-8859-5": ("ru_RU", "ISO-8859-5", "iso8859_5"),
     "en_US.ISO-8859-1": ("en_US", "ISO-8859-1", "latin_1"),
 }
+MULTIBYTE_LOCALES = {
+    "zh_CN.GB18030": ("zh_CN", "GB18030", "gb18030"),
+    "zh_TW.BIG5": ("zh_TW", "BIG5", "big5"),
+    "ja_JP.SHIFT_JIS": ("ja_JP", "SHIFT_JIS", "shift_jis"),
+    "ja_JP.EUC-JP": ("ja_JP", "EUC-JP", "euc_jp"),
+}
 
 _folder = None
 
@@ -23,9 +30,14 @@ def locale_folder():
     if _folder is None:
         _folder = tempfile.mkdtemp(prefix="locales-")
         atexit.register(shutil.rmtree, _folder, True)
-        for name, (source, charmap, _) in LOCALES.items():
-            subprocess.run(["localedef", "-i", source, "-f", charmap, os.path.join(_folder, name)],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+        for name, (source, charmap, _) in {**LOCALES, **MULTIBYTE_LOCALES}.items():
+            # Forced: localedef warns that SHIFT_JIS is not ASCII (its 0x5C is the yen sign),
+            # and ends with 1 for a warning; the locale is made all the same.
+            made = subprocess.run(["localedef", "-c", "-i", source, "-f", charmap,
+                                   os.path.join(_folder, name)],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+            if not os.path.isdir(os.path.join(_folder, name)):
+                raise RuntimeError(f"localedef could not make {name}: {made.stderr.decode()}")
     return _folder
 
 
@@ -36,4 +48,4 @@ def locale_env(name):
 
 
 def codec(name):
-    return LOCALES[name][2]
+    return {**LOCALES, **MULTIBYTE_LOCALES}[name][2]

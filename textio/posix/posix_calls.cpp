@@ -11,6 +11,9 @@ ssize_t ReadWithoutWaiting(int fd, void* data, std::size_t n) {
 }
 
 int WindowSize(int fd, winsize* size) { return ioctl(fd, TIOCGWINSZ, size); }
+
+int BytesWaiting(int fd, int* count) { return ioctl(fd, FIONREAD, count); }
 }  // namespace
 
-PosixCalls Posix = {read, ReadWithoutWaiting, write, poll, tcgetattr, tcsetattr, WindowSize};
+PosixCalls Posix = {read,      ReadWithoutWaiting, write,      poll,
+                    tcgetattr, tcsetattr,          WindowSize, BytesWaiting};

@@ -20,6 +20,7 @@ struct PosixCalls {
   int (*GetAttributes)(int fd, termios* modes);                  // tcgetattr
   int (*SetAttributes)(int fd, int when, const termios* modes);  // tcsetattr
   int (*GetWindowSize)(int fd, winsize* size);                   // ioctl TIOCGWINSZ
+  int (*BytesWaiting)(int fd, int* count);                       // ioctl FIONREAD
 };
 
 extern PosixCalls Posix;

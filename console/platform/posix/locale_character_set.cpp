@@ -6,8 +6,10 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -50,12 +52,45 @@ bool ByIconv(void* context, std::string_view utf8, std::string& converted) {
   if (whole) converted.assign(out, static_cast<std::size_t>(outPtr - out));
   return whole;
 }
+// Typed bytes to their code point, by the set's own structure as iconv knows it: EINVAL
+// for the start of a character, EILSEQ for bytes that are none. The sets of locales keep
+// no shift state, so each try starts afresh.
+CharacterSet::Typed TypedByIconv(void* context, const unsigned char* bytes, std::size_t n,
+                                 char32_t& codePoint) {
+  auto cd = static_cast<iconv_t>(context);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return CharacterSet::Typed::None;
+  char in[CharacterSet::MaxBytes];
+  unsigned char out[8];
+  std::memcpy(in, bytes, n);
+  char* inPtr = in;
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t inLeft = n, outLeft = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  const int error = done == static_cast<std::size_t>(-1) ? errno : 0;
+  // A character that the set spells as two code points (a letter and its mark) counts as
+  // its first.
+  if (outLeft <= sizeof out - 4 && inLeft == 0 && (error == 0 || error == E2BIG)) {
+    codePoint = static_cast<char32_t>(out[0]) << 24 | static_cast<char32_t>(out[1]) << 16 |
+                static_cast<char32_t>(out[2]) << 8 | out[3];
+    return CharacterSet::Typed::Character;
+  }
+  return error == EINVAL ? CharacterSet::Typed::Start : CharacterSet::Typed::None;
+}
+
+// The reading conversion of a set, opened once for the program's life.
+iconv_t ReadingConversion(const char* codeset) {
+  static std::map<std::string, iconv_t> opened;
+  auto [place, added] = opened.try_emplace(codeset);
+  if (added) place->second = iconv_open("UTF-32BE", codeset);
+  return place->second;
+}
 }  // namespace
 
 CharacterSet NamedCharacterSet(const char* codeset) {
   if (NamesUtf8(codeset)) return CharacterSet::Utf8();
   iconv_t cd = iconv_open(codeset, "UTF-8");
-  CharacterSet set(ByIconv, cd);
+  CharacterSet set(ByIconv, cd, TypedByIconv, ReadingConversion(codeset));
   if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   return set;
 }

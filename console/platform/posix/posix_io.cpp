@@ -7,14 +7,18 @@
 
 #include "textio/posix/posix_calls.h"
 
-InputState WaitForInput(int fd, int timeoutMs, int wakeFd) {
+Readiness WaitForInputOrWake(int fd, int timeoutMs, int wakeFd) {
   pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   const int r = Posix.Poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
-  if (r < 0) return errno == EINTR ? InputState::Nothing : InputState::Ended;
-  if (r == 0) return InputState::Nothing;
-  if (p[0].revents & POLLIN) return InputState::Ready;
-  if (p[0].revents == 0) return InputState::Nothing;  // woken
-  return InputState::Ended;                           // POLLHUP, POLLERR or POLLNVAL without data
+  if (r < 0) return {errno == EINTR ? InputState::Nothing : InputState::Ended, false};
+  const bool woken = wakeFd >= 0 && (p[1].revents & POLLIN) != 0;
+  if (r == 0 || p[0].revents == 0) return {InputState::Nothing, woken};
+  if (p[0].revents & POLLIN) return {InputState::Ready, woken};
+  return {InputState::Ended, woken};  // POLLHUP, POLLERR or POLLNVAL without data
+}
+
+InputState WaitForInput(int fd, int timeoutMs) {
+  return WaitForInputOrWake(fd, timeoutMs, -1).Input;
 }
 
 std::int64_t MonotonicMs() {

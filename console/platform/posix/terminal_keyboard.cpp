@@ -1,4 +1,5 @@
-// Reading the terminal: poll, read, decode; a pending escape sequence gets EscapeWaitMs.
+// Reading the terminal: one wait (the terminal and the wake pipe together), one read, and
+// the bytes decoded once; a pending escape sequence gets the decoder's deadline.
 #include "console/platform/posix/terminal_keyboard.h"
 
 #include <signal.h>
@@ -17,7 +18,7 @@ constexpr char ProtocolQuery[] = "\x1b[?u\x1b[c";
 }  // namespace
 
 std::uint32_t TerminalKeyboard::GetNumberOfInputEvents() {
-  TakeInput();
+  if (decoder_.KeyCount() == 0 && !resized_) Look();
   return static_cast<std::uint32_t>(decoder_.KeyCount() + (resized_ ? 1 : 0));
 }
 
@@ -27,7 +28,7 @@ bool TerminalKeyboard::ReadInput(InputRecord& record) {
     record.EventType = InputRecord::Size;
     return true;
   }
-  TakeInput();
+  if (decoder_.KeyCount() == 0) Look();
   if (decoder_.KeyCount() == 0) return false;
   record.EventType = InputRecord::Key;
   record.KeyEvent = decoder_.TakeKey();
@@ -35,54 +36,97 @@ bool TerminalKeyboard::ReadInput(InputRecord& record) {
 }
 
 void TerminalKeyboard::Pause() {
-  if (decoder_.KeyCount() > 0) return;
+  if (decoder_.KeyCount() > 0 || resized_) return;
   int timeout = -1;
-  if (decoder_.AwaitingRest()) {
-    const std::int64_t left = escapeDeadline_ - MonotonicMs();
+  if (const std::optional<std::int64_t> deadline = decoder_.RestDeadline()) {
+    const std::int64_t left = *deadline - MonotonicMs();
     timeout = left > 0 ? static_cast<int>(left) : 0;
   }
-  WaitForInput(fd_, timeout, life_ ? life_->WakeFd() : -1);
-  if (life_ && life_->TakeUp()) resized_ = true;
+  const Readiness ready = WaitForInputOrWake(fd_, timeout, life_ ? life_->WakeFd() : -1);
+  if (ready.Woken && life_->TakeUp()) resized_ = true;
+  switch (ready.Input) {
+    case InputState::Ready: ReadOnce(); break;
+    case InputState::Nothing:
+      drained_ = true;
+      ExpireIfDue();
+      break;
+    case InputState::Ended: HangUp();
+  }
 }
 
 std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int timeoutMs) {
-  decoder_.ExpectCursorReport(true);
-  WriteAll(outFd, CursorPositionRequest, sizeof CursorPositionRequest - 1);
   const std::int64_t deadline = MonotonicMs() + timeoutMs;
+  decoder_.ExpectCursorReport(true, deadline);
+  WriteAll(outFd, CursorPositionRequest, sizeof CursorPositionRequest - 1);
   std::optional<CursorReport> report;
   for (;;) {
-    TakeInput();
     report = decoder_.TakeCursorReport();
     const std::int64_t left = deadline - MonotonicMs();
     if (report || left <= 0) break;
-    WaitForInput(fd_, static_cast<int>(left));
+    switch (WaitForInput(fd_, static_cast<int>(left))) {
+      case InputState::Ready: ReadOnce(); break;
+      case InputState::Nothing: break;
+      case InputState::Ended: HangUp();
+    }
   }
   decoder_.ExpectCursorReport(false);
   return report;
 }
 
 std::string_view TerminalKeyboard::ProtocolQuestion() {
-  decoder_.Asked();
+  decoder_.Asked(MonotonicMs());
   return {ProtocolQuery, sizeof ProtocolQuery - 1};
 }
 
-void TerminalKeyboard::TakeInput() {
-  unsigned char bytes[256];
-  // Reads while fewer than MaxQueuedKeys keys wait: a paste waits in the terminal, not here.
-  bool drained = false;
-  while (decoder_.KeyCount() < MaxQueuedKeys) {
-    const InputState state = WaitForInput(fd_, 0);
-    if (state == InputState::Nothing) {
-      drained = true;
-      break;
-    }
-    const std::size_t n = state == InputState::Ready ? ReadSome(fd_, bytes, sizeof bytes).Done : 0;
-    if (n == 0) HangUp();
-    for (std::size_t i = 0; i < n; ++i) decoder_.Push(bytes[i]);
-    escapeDeadline_ = MonotonicMs() + EscapeWaitMs;
+void TerminalKeyboard::Look() {
+  // Right after a read that took all there was, a look would find what the wait that
+  // follows finds: it is left to that wait, so that a typed key costs one wait, one read
+  // and the echo's write. A caller that looks again without waiting looks for real.
+  if (drained_) {
+    drained_ = false;
+    return;
   }
+  switch (WaitForInput(fd_, 0)) {
+    case InputState::Ready: ReadOnce(); break;
+    case InputState::Nothing: ExpireIfDue(); break;
+    case InputState::Ended: HangUp();
+  }
+}
+
+void TerminalKeyboard::ReadOnce() {
+  unsigned char bytes[ReadBytes];
+  const std::size_t n = ReadSome(fd_, bytes, sizeof bytes).Done;
+  if (n == 0) HangUp();
+  if (modes_) {
+    bool crWasLf = false;
+    if (const std::size_t ahead = modes_->TakeTypedAhead(crWasLf)) {
+      typedAhead_ = ahead;
+      aheadCrWasLf_ = crWasLf;
+    }
+  }
+  const std::int64_t now = MonotonicMs();
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char byte = bytes[i];
+    if (typedAhead_ > 0) {
+      // Typed before the program took the terminal: the modes then made an LF of Enter.
+      --typedAhead_;
+      if (byte == '\n' && aheadCrWasLf_) byte = '\r';
+    }
+    decoder_.Push(byte, now);
+  }
+  drained_ = n < sizeof bytes;
   // The rest of a sequence that waits unread in the terminal is no reason for a timeout.
-  if (drained && decoder_.AwaitingRest() && MonotonicMs() >= escapeDeadline_) decoder_.Timeout();
+  if (drained_) ExpireIfDue();
+  ActOnAnswers();
+}
+
+void TerminalKeyboard::ExpireIfDue() {
+  const std::optional<std::int64_t> deadline = decoder_.RestDeadline();
+  if (deadline && MonotonicMs() >= *deadline) decoder_.Timeout();
+  ActOnAnswers();
+}
+
+void TerminalKeyboard::ActOnAnswers() {
   if (modes_) {
     if (decoder_.TakeSwitchOn()) modes_->SwitchProtocolOn();
     modes_->AnswersTaken(decoder_.TakeDeviceAttributes());

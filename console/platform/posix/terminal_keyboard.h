@@ -15,14 +15,13 @@
 
 class TerminalKeyboard final : public KeyboardSide {
  public:
-  // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
-  static constexpr int EscapeWaitMs = 30;
-  // The terminal is read while fewer keys than this wait to be taken, so that a paste of
-  // any length takes the same memory.
-  static constexpr std::size_t MaxQueuedKeys = 256;
+  // The terminal is read only when no key waits, this many bytes at a time, so that a paste
+  // of any length waits in the terminal and takes the same memory here.
+  static constexpr std::size_t ReadBytes = 256;
 
-  // modes: where the keyboard protocol is switched on and off; none for a keyboard
-  // that never asks for it. Typed characters come in the character set given.
+  // modes: where the keyboard protocol is switched on and off, and what was typed ahead;
+  // none for a keyboard that never asks for the protocol. Typed characters come in the
+  // character set given.
   explicit TerminalKeyboard(int fd, TerminalModes* modes = nullptr,
                             const CharacterSet& set = CharacterSet::Utf8())
       : fd_(fd), modes_(modes), decoder_(set) {}
@@ -49,8 +48,14 @@ class TerminalKeyboard final : public KeyboardSide {
   std::string_view ProtocolQuestion();
 
  private:
-  // Decodes whatever input is there without waiting, and ends a sequence whose wait ran out.
-  void TakeInput();
+  // Looks whether input is there, without waiting, and decodes it.
+  void Look();
+  // One read of what the terminal holds, decoded; the end of input ends the program.
+  void ReadOnce();
+  // Ends a sequence whose wait has run out; only where nothing is left unread.
+  void ExpireIfDue();
+  // What the decoder found besides keys: the protocol's answer, answers taken, a signal.
+  void ActOnAnswers();
   // An interrupt key that came as a key event: its signal, sent where the terminal sends it.
   void SignalAsTheTerminalWould(int signal);
   // Terminal input ended: the program ends as on a hang-up.
@@ -61,5 +66,10 @@ class TerminalKeyboard final : public KeyboardSide {
   TerminalLife* life_ = nullptr;
   bool resized_ = false;  // a size event is due
   InputDecoder decoder_;
-  std::int64_t escapeDeadline_ = 0;  // when an escape sequence's rest is no longer awaited
+  // The last read took all there was: the next look, coming at once, is left to the wait.
+  bool drained_ = false;
+  // Bytes still to come that were typed before the modes were taken, and whether those
+  // modes made an LF of a CR.
+  std::size_t typedAhead_ = 0;
+  bool aheadCrWasLf_ = false;
 };

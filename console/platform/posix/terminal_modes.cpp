@@ -24,8 +24,15 @@ constexpr char ProtocolPop[] = "\x1b[<u\x1b[c";
 }  // namespace
 
 void TerminalModes::Enter(std::string_view question) {
-  if (!haveSaved_ && Posix.GetAttributes(fd_, &saved_) != 0) return;
-  haveSaved_ = true;
+  // Taken again, after a stop, the modes in force are the shell's, or still the program's.
+  termios before{};
+  if (haveSaved_) {
+    if (Posix.GetAttributes(fd_, &before) != 0) before = saved_;
+  } else {
+    if (Posix.GetAttributes(fd_, &saved_) != 0) return;
+    haveSaved_ = true;
+    before = saved_;
+  }
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
@@ -39,6 +46,12 @@ void TerminalModes::Enter(std::string_view question) {
   if (Posix.SetAttributes(fd_, TCSANOW, &raw) != 0) {
     entered_ = wasEntered;
     return;
+  }
+  // Out of canonical mode the count takes in a line not yet ended too.
+  int waiting = 0;
+  if (Posix.BytesWaiting(fd_, &waiting) == 0 && waiting > 0) {
+    typedAhead_ = static_cast<std::size_t>(waiting);
+    aheadCrWasLf_ = (before.c_iflag & (ICRNL | IGNCR)) == ICRNL;
   }
   const std::string bytes = KeypadApplication + std::string(question);
   if (WriteTerminal(fd_, bytes.data(), bytes.size()).Done == bytes.size() && !question.empty())
@@ -64,6 +77,13 @@ void TerminalModes::Restore() {
   // At once: a drain of the output would wait for a terminal that does not read.
   Posix.SetAttributes(fd_, TCSANOW, &saved_);
   entered_ = 0;
+}
+
+std::size_t TerminalModes::TakeTypedAhead(bool& crWasLf) {
+  const std::size_t ahead = typedAhead_;
+  crWasLf = aheadCrWasLf_;
+  typedAhead_ = 0;
+  return ahead;
 }
 
 void TerminalModes::AnswersTaken(int count) {

@@ -6,12 +6,15 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
+
+#include "console/platform/terminal/input_decoder.h"
 
 class TerminalModes {
  public:
   // How long the way out waits for the terminal's answers still due.
-  static constexpr int AnswerWaitMs = 500;
+  static constexpr int AnswerWaitMs = InputDecoder::AnswerWaitMs;
 
   explicit TerminalModes(int fd) : fd_(fd) {}
 
@@ -22,8 +25,13 @@ class TerminalModes {
   // flags are pushed again if it was on. Called again (after a stop), it takes the same
   // modes again. A question given, one that the terminal answers as it answers the device
   // attributes request, goes out in the same write as the keypad's mode, and its answer is
-  // due once it has gone out whole.
+  // due once it has gone out whole. What the terminal already holds was typed ahead under
+  // the modes in force until now (TakeTypedAhead).
   void Enter(std::string_view question = {});
+  // How many bytes, of those the keyboard reads next, were typed before the modes were
+  // last taken, and whether the modes in force then made an LF of a typed CR; none after
+  // the first call.
+  std::size_t TakeTypedAhead(bool& crWasLf);
   // Puts back the saved modes and the normal keypad, after popping the keyboard
   // protocol's flags and reading away what the terminal still sends in its form and its
   // answers still due: waiting for them where it has shown that it answers, and otherwise
@@ -49,4 +57,6 @@ class TerminalModes {
   volatile sig_atomic_t pushed_ = 0;    // the flags are pushed, to be popped
   volatile sig_atomic_t answered_ = 0;  // the terminal has given an answer
   volatile sig_atomic_t answersDue_ = 0;
+  std::size_t typedAhead_ = 0;
+  bool aheadCrWasLf_ = false;
 };

@@ -1,15 +1,14 @@
-// Before the protocol is on, only sequences with the private marker '?' (the answers)
-// are taken here; every other byte goes on to KeyDecoder as it came. Once it is on,
-// every CSI sequence is read as a protocol event, and what is not a CSI sequence
-// (pasted text, keys sent before the switch) still goes to KeyDecoder.
+// Replies go to the answers; before the protocol is on every other token goes to the legacy
+// keys. Once it is on, every CSI sequence is a protocol event, and what is not one (pasted
+// text, keys sent before the switch, SS3) still goes to the legacy keys.
 #include "console/platform/terminal/input_decoder.h"
 
-namespace {
-constexpr unsigned char Esc = 0x1B;
-}  // namespace
+#include <algorithm>
 
-void InputDecoder::Asked() {
+void InputDecoder::Asked(std::int64_t nowMs) {
   if (protocol_ == Protocol::Unasked) protocol_ = Protocol::Asked;
+  attributesDue_ = true;
+  attributesDueUntil_ = nowMs + AnswerWaitMs;
 }
 
 bool InputDecoder::TakeSwitchOn() {
@@ -30,79 +29,24 @@ int InputDecoder::TakeSignal() {
   return s;
 }
 
-void InputDecoder::Push(unsigned char byte) {
-  switch (stage_) {
-    case Stage::Ground:
-      if (byte == Esc) {
-        stage_ = Stage::Escape;
-      } else {
-        Forward(byte);
-      }
-      break;
-    case Stage::Escape:
-      if (byte == '[' && protocol_ == Protocol::On) {
-        // What KeyDecoder still holds came first.
-        if (legacy_.AwaitingRest()) legacy_.Timeout();
-        TakeLegacyKeys();
-        parser_.Start();
-        stage_ = Stage::Sequence;
-      } else if (byte == '[') {
-        stage_ = Stage::Introduced;
-      } else if (byte == Esc) {
-        Forward(Esc);  // the first ESC is KeyDecoder's; the second may begin a sequence
-      } else {
-        stage_ = Stage::Ground;
-        Forward(Esc);
-        Forward(byte);
-      }
-      break;
-    case Stage::Introduced:
-      stage_ = Stage::Ground;
-      if (byte == '?') {
-        parser_.Start();
-        parser_.Push(byte);
-        stage_ = Stage::Sequence;
-      } else {
-        Forward(Esc);
-        Forward('[');
-        Forward(byte);
-      }
-      break;
-    case Stage::Sequence:
-      switch (parser_.Push(byte)) {
-        case CsiParser::Step::More: break;
-        case CsiParser::Step::Done:
-          stage_ = Stage::Ground;
-          EndSequence();
-          break;
-        case CsiParser::Step::Broken:
-          stage_ = Stage::Ground;
-          Push(byte);
-          break;
-      }
-      break;
-  }
+void InputDecoder::Push(unsigned char byte, std::int64_t nowMs) {
+  tokens_.Push(byte, nowMs, *this);
 }
 
-bool InputDecoder::AwaitingRest() const {
-  if (legacy_.AwaitingRest()) return true;
-  return protocol_ != Protocol::On && stage_ != Stage::Ground;
+std::optional<std::int64_t> InputDecoder::RestDeadline() const {
+  if (protocol_ == Protocol::On) return std::nullopt;
+  const std::optional<std::int64_t> since = tokens_.RestAwaitedSince();
+  if (!since) return std::nullopt;
+  std::int64_t deadline = *since + EscapeWaitMs;
+  if (attributesDue_)
+    deadline = std::max(deadline, std::min(*since + AnswerWaitMs, attributesDueUntil_));
+  if (expectReport_)
+    deadline = std::max(deadline, std::min(*since + AnswerWaitMs, reportDueUntil_));
+  return deadline;
 }
 
 void InputDecoder::Timeout() {
-  if (protocol_ != Protocol::On) {
-    switch (stage_) {
-      case Stage::Escape: Forward(Esc); break;
-      case Stage::Introduced:
-        Forward(Esc);
-        Forward('[');
-        break;
-      default: break;  // an unfinished answer is dropped
-    }
-    stage_ = Stage::Ground;
-  }
-  legacy_.Timeout();
-  TakeLegacyKeys();
+  if (protocol_ != Protocol::On) tokens_.Expire(*this);
 }
 
 KeyEventRecord InputDecoder::TakeKey() {
@@ -111,39 +55,56 @@ KeyEventRecord InputDecoder::TakeKey() {
   return key;
 }
 
-void InputDecoder::ExpectCursorReport(bool expect) {
+void InputDecoder::ExpectCursorReport(bool expect, std::int64_t untilMs) {
   expectReport_ = expect;
-  legacy_.ExpectCursorReport(expect);
+  reportDueUntil_ = untilMs;
+  tokens_.ExpectCursorReport(expect);
 }
 
-void InputDecoder::Forward(unsigned char byte) {
-  legacy_.Push(byte);
-  TakeLegacyKeys();
+std::optional<CursorReport> InputDecoder::TakeCursorReport() {
+  std::optional<CursorReport> report = report_;
+  report_.reset();
+  return report;
 }
 
-void InputDecoder::EndSequence() {
-  const CsiFields& fields = parser_.Fields();
-  if (fields.Marker == '?') {
-    Answer(fields);
+void InputDecoder::Take(const TerminalToken& token) {
+  if (token.Reply) {
+    Answer(token);
+  } else {
+    Translate(token);
+  }
+}
+
+void InputDecoder::Answer(const TerminalToken& token) {
+  const CsiFields& f = token.Fields;
+  if (token.Type != TerminalToken::Kind::Csi || f.Unusable || f.Intermediate != 0) return;
+  if (f.Marker == 0 && f.Final == 'R') {
+    const std::uint32_t row = f.Value[0][0], column = f.Value[1][0];
+    report_ = CursorReport{column > 0 ? static_cast<int>(column) - 1 : 0,
+                           row > 0 ? static_cast<int>(row) - 1 : 0};
+  } else if (f.Marker == '?' && f.Final == 'u' && protocol_ == Protocol::Asked) {
+    protocol_ = Protocol::On;
+    switchOn_ = true;
+  } else if (f.Marker == '?' && f.Final == 'c') {
+    ++deviceAttributes_;
+    attributesDue_ = false;
+    if (protocol_ == Protocol::Asked) protocol_ = Protocol::Unsupported;
+  }
+}
+
+void InputDecoder::Translate(const TerminalToken& token) {
+  if (protocol_ != Protocol::On || token.Type != TerminalToken::Kind::Csi) {
+    legacy_.Translate(token, keys_);
     return;
   }
-  if (expectReport_ && fields.Final == 'R' && fields.Marker == 0 && fields.FieldCount == 2) {
-    // The cursor position report, in the form KeyDecoder reads it.
-    Forward(Esc);
-    Forward('[');
-    for (int i = 0; i < 2; ++i) {
-      if (i > 0) Forward(';');
-      const std::uint32_t value = fields.Value[i][0];
-      for (std::uint32_t unit = 1000000; unit > 0; unit /= 10) {
-        if (value >= unit || unit == 1)
-          Forward(static_cast<unsigned char>('0' + value / unit % 10));
-      }
-    }
-    Forward('R');
-    return;
+  // An ESC of the old form before the event was the Esc key, sent before the switch.
+  if (token.Alt) {
+    TerminalToken esc;
+    esc.Type = TerminalToken::Kind::Escape;
+    legacy_.Translate(esc, keys_);
   }
   std::deque<KeyEventRecord> events;
-  translator_.Translate(fields, events);
+  translator_.Translate(token.Fields, events);
   for (const KeyEventRecord& key : events) {
     if (const int s = InterruptSignal(key)) {
       signal_ = s;
@@ -151,19 +112,4 @@ void InputDecoder::EndSequence() {
       keys_.push_back(key);
     }
   }
-}
-
-void InputDecoder::Answer(const CsiFields& fields) {
-  if (fields.Unusable) return;
-  if (fields.Final == 'u' && protocol_ == Protocol::Asked) {
-    protocol_ = Protocol::On;
-    switchOn_ = true;
-  } else if (fields.Final == 'c') {
-    ++deviceAttributes_;
-    if (protocol_ == Protocol::Asked) protocol_ = Protocol::Unsupported;
-  }
-}
-
-void InputDecoder::TakeLegacyKeys() {
-  while (legacy_.KeyCount() > 0) keys_.push_back(legacy_.TakeKey());
 }

@@ -1,21 +1,35 @@
-// Terminal input in both of its forms: the bytes every terminal sends (KeyDecoder), and,
-// once the terminal has answered the query of the kitty keyboard protocol, its whole key
-// events with their releases. The answers to that query and to the device attributes
-// request are taken here and never become keys. Pure, as KeyDecoder is.
+// Terminal input to key events: the tokens of the bytes (TerminalTokenizer) read as the keys
+// every terminal sends (LegacyKeys) and, once the terminal has answered the query of the
+// kitty keyboard protocol, as its whole key events with their releases (ProtocolTranslator).
+// The terminal's answers are taken here and never become keys. One queue of key events.
+// Pure: whoever feeds it says when each byte came and when a wait has run out.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
-#include "console/platform/terminal/csi_fields.h"
-#include "console/platform/terminal/key_decoder.h"
+#include "console/platform/keyboard_side.h"
+#include "console/platform/terminal/legacy_keys.h"
 #include "console/platform/terminal/protocol_events.h"
+#include "console/platform/terminal/terminal_tokens.h"
 
-class InputDecoder {
+// The terminal's answer to a cursor position request, counted from 0.
+struct CursorReport {
+  int Column, Row;
+};
+
+class InputDecoder final : TerminalTokenizer::Sink {
  public:
-  // Typed characters of today's form come in the terminal's character set.
-  explicit InputDecoder(const CharacterSet& set = CharacterSet::Utf8()) : legacy_(set) {}
+  // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
+  static constexpr int EscapeWaitMs = 30;
+  // How long an answer is awaited once asked for; while it is due, an escape sequence
+  // waits as long for its rest, since the answer's bytes may be what comes.
+  static constexpr int AnswerWaitMs = 500;
+
+  // Typed characters come in the terminal's character set.
+  explicit InputDecoder(const CharacterSet& set = CharacterSet::Utf8()) : tokens_(set) {}
 
   enum class Protocol {
     Unasked,      // the terminal has not been asked
@@ -24,8 +38,8 @@ class InputDecoder {
     On,           // it answered with its flags: key events in the protocol's form
   };
 
-  // The query has gone out to the terminal.
-  void Asked();
+  // The query (the protocol's flags, then the device attributes) went out at nowMs.
+  void Asked(std::int64_t nowMs = 0);
   Protocol State() const { return protocol_; }
   // True once, when the terminal has just answered with its flags: the caller switches
   // the protocol on now. Decoding is in the protocol's form from here.
@@ -36,35 +50,40 @@ class InputDecoder {
   // not delivered.
   int TakeSignal();
 
-  void Push(unsigned char byte);
-  // As KeyDecoder: an escape sequence of today's form waits for its rest for a while.
-  // Protocol events never do: their rest may come at any time.
-  bool AwaitingRest() const;
+  // One byte that came at nowMs.
+  void Push(unsigned char byte, std::int64_t nowMs = 0);
+  // When the wait for the rest of an escape sequence of today's form runs out, if one is
+  // begun: EscapeWaitMs after its last byte, or later while an answer is due. Protocol
+  // events never expire: their rest may come at any time.
+  std::optional<std::int64_t> RestDeadline() const;
+  bool AwaitingRest() const { return RestDeadline().has_value(); }
+  // The wait has run out (or, for a test, is taken to have run out).
   void Timeout();
 
   std::size_t KeyCount() const { return keys_.size(); }
   KeyEventRecord TakeKey();
 
-  void ExpectCursorReport(bool expect);
-  std::optional<CursorReport> TakeCursorReport() { return legacy_.TakeCursorReport(); }
+  // A cursor position report is awaited until untilMs (false: no longer).
+  void ExpectCursorReport(bool expect, std::int64_t untilMs = 0);
+  std::optional<CursorReport> TakeCursorReport();
 
  private:
-  enum class Stage { Ground, Escape, Introduced, Sequence };
+  void Take(const TerminalToken& token) override;
+  void Answer(const TerminalToken& token);
+  void Translate(const TerminalToken& token);
 
-  void Forward(unsigned char byte);
-  void EndSequence();
-  void Answer(const CsiFields& fields);
-  void TakeLegacyKeys();
+  TerminalTokenizer tokens_;
+  LegacyKeys legacy_;
+  ProtocolTranslator translator_;
+  std::deque<KeyEventRecord> keys_;
 
   Protocol protocol_ = Protocol::Unasked;
   bool switchOn_ = false;
   int deviceAttributes_ = 0;
   int signal_ = 0;
+  bool attributesDue_ = false;  // asked, and the device attributes have not come
+  std::int64_t attributesDueUntil_ = 0;
   bool expectReport_ = false;
-
-  Stage stage_ = Stage::Ground;
-  CsiParser parser_;
-  KeyDecoder legacy_;
-  ProtocolTranslator translator_;
-  std::deque<KeyEventRecord> keys_;
+  std::int64_t reportDueUntil_ = 0;
+  std::optional<CursorReport> report_;
 };

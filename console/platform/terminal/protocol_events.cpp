@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "console/platform/cp866.h"
 #include "console/platform/terminal/protocol_keys.h"
+#include "console/platform/terminal/typed_characters.h"
 
 namespace {
 constexpr std::uint32_t CapsLockBit = 64, NumLockBit = 128, MaxModifiers = 256;
@@ -38,7 +38,8 @@ std::optional<Key> KeyOf(const CsiFields& event) {
     return std::nullopt;
   }
   if (auto key = KeyOfProtocolNumber(number)) return Key{*key, number >= 32 && number < 127};
-  if (number < 128) return std::nullopt;
+  // The private-use area holds the protocol's own key numbers: those a PC keyboard lacks.
+  if (number < 128 || (number >= 0xE000 && number <= 0xF8FF)) return std::nullopt;
   // A letter of another layout: the key of the US layout in its place, when told.
   const std::uint32_t base = event.Value[0][2];
   std::optional<ProtocolKey> place =
@@ -57,16 +58,18 @@ unsigned char ControlChar(unsigned char plain) {
 unsigned char CharOf(const Key& key, const CsiFields& event, std::uint32_t bits) {
   if (!key.Text) return key.Def.Key.Char;
   const std::uint32_t text = event.Value[2][0];
-  if (text != 0) return UnicodeToCp866(text).value_or(0);
+  if (text != 0) return TypedByte(text).value_or(0);
   const bool ctrl = (bits & Modifiers[CtrlIndex].Bit) != 0,
              alt = (bits & Modifiers[AltIndex].Bit) != 0;
   if (ctrl && !alt) return ControlChar(key.Def.Key.Char);
-  return UnicodeToCp866(event.Value[0][0]).value_or(0);
+  return TypedByte(event.Value[0][0]).value_or(0);
 }
 }  // namespace
 
 void ProtocolTranslator::Translate(const CsiFields& event, std::deque<KeyEventRecord>& out) {
-  if (event.Marker != 0 || event.Unusable || event.FieldCount > CsiFields::MaxFields) return;
+  if (event.Marker != 0 || event.Intermediate != 0 || event.Unusable ||
+      event.FieldCount > CsiFields::MaxFields)
+    return;
   const std::uint32_t type = event.Value[1][1] == 0 ? Press : event.Value[1][1];
   if (type > Release) return;
   const std::uint32_t modifiers = event.Value[1][0];

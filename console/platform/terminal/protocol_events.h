@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "console/platform/keyboard_side.h"
-#include "console/platform/terminal/csi_fields.h"
+#include "console/platform/terminal/terminal_tokens.h"
 
 class ProtocolTranslator {
  public:

@@ -1,7 +1,8 @@
-// Terminal bytes to key events: one table of byte sequences and the events they give,
-// partial sequences byte by byte, the wait for the rest of an escape sequence, the
-// cursor position report, and characters typed in other character sets.
-#include "console/platform/terminal/key_decoder.h"
+// Terminal bytes to key events as every terminal sends them, before any keyboard protocol:
+// one table of byte sequences and the events they give, partial sequences byte by byte, the
+// wait for the rest of an escape sequence, the cursor position report, and characters typed
+// in other character sets.
+#include "console/platform/terminal/input_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct Case {
 };
 
 // The bytes pushed one at a time; Pause stands for the wait for the rest running out.
-std::vector<Key> Decode(KeyDecoder& decoder, const std::string& bytes) {
+std::vector<Key> Decode(InputDecoder& decoder, const std::string& bytes) {
   std::vector<Key> keys;
   for (const KeyEventRecord& k : Feed(decoder, bytes)) {
     EXPECT_TRUE(k.KeyDown);
@@ -47,6 +48,9 @@ std::vector<Key> Decode(KeyDecoder& decoder, const std::string& bytes) {
 }
 
 const Key Esc{0x1B, 1, 27, 0};
+// A typed character that code page 866 lacks.
+const Key Unknown{0, 0, '?', 0};
+const Key Blank{0x20, 57, ' ', 0};
 const Key Up{0x26, 72, 0, Enh}, Down{0x28, 80, 0, Enh}, Left{0x25, 75, 0, Enh},
     Right{0x27, 77, 0, Enh};
 const Key Home{0x24, 71, 0, Enh}, End{0x23, 79, 0, Enh}, PgUp{0x21, 73, 0, Enh},
@@ -177,9 +181,33 @@ const Case Cases[] = {
     {"box drawing", "\xe2\x94\x80", {{0, 0, 0xC4, 0}}},
     {"smiley glyph", "\xe2\x98\xba", {{0, 0, 1, 0}}},
     // Other characters and unknown sequences are consumed and never delivered.
-    {"Latin e acute", "\xc3\xa9", {}},
-    {"euro sign", "\xe2\x82\xac", {}},
-    {"emoji", "\xf0\x9f\x98\x80", {}},
+    // A character that code page 866 lacks is "?", whole; marks and invisible characters
+    // after a character, and the parts of one that is written as several, give nothing.
+    {"Latin e acute", "\xc3\xa9", {Unknown}},
+    {"euro sign", "\xe2\x82\xac", {Unknown}},
+    {"emoji", "\xf0\x9f\x98\x80", {Unknown}},
+    {"Chinese between digits",
+     "1\xe4\xb8\xad"
+     "0",
+     {{'1', 2, '1', 0}, Unknown, {'0', 11, '0', 0}}},
+    {"private-use character", "\xee\x80\x80", {Unknown}},
+    {"combining acute after a digit", "2\xcc\x81", {{'2', 3, '2', 0}}},
+    {"combining marks after a Cyrillic letter", "\xd0\xb5\xcc\x88\xcc\xa3", {{0, 0, 0xA5, 0}}},
+    {"combining mark after a character the code page lacks", "\xc3\xa9\xcc\x81", {Unknown}},
+    {"variation selector", "\xe2\x98\xba\xef\xb8\x8f", {{0, 0, 1, 0}}},
+    {"emoji with a skin tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", {Unknown}},
+    {"family joined by zero-width joiners",
+     "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
+     {Unknown}},
+    {"a flag, then another",
+     "\xf0\x9f\x87\xb7\xf0\x9f\x87\xba\xf0\x9f\x87\xba\xf0\x9f\x87\xa6",
+     {Unknown, Unknown}},
+    {"zero-width joiner before a digit",
+     "\xe2\x80\x8d"
+     "5",
+     {{'5', 6, '5', 0}}},
+    {"zero-width space and byte order mark", "\xe2\x80\x8b\xef\xbb\xbf", {}},
+    {"C1 control", "\xc2\x85", {}},
     {"overlong slash", "\xc0\xaf", {}},
     {"overlong three bytes", "\xe0\x80\xaf", {}},
     {"surrogate", "\xed\xa0\x80", {}},
@@ -205,11 +233,11 @@ const Case Cases[] = {
     {"a thousand intermediates", "\x1b[" + Repeat(" ", 1000) + "Aq", {{'Q', 16, 'q', 0}}},
 };
 
-TEST(KeyDecoder, TableOfByteSequences) {
+TEST(LegacyKeys, TableOfByteSequences) {
   std::vector<Case> all(std::begin(SequenceCases), std::end(SequenceCases));
   all.insert(all.end(), std::begin(Cases), std::end(Cases));
   for (const Case& c : all) {
-    KeyDecoder decoder;
+    InputDecoder decoder;
     EXPECT_EQ(Decode(decoder, c.Bytes), c.Keys) << c.Name;
     EXPECT_FALSE(decoder.AwaitingRest()) << c.Name;
   }
@@ -217,9 +245,9 @@ TEST(KeyDecoder, TableOfByteSequences) {
 
 // Every escape sequence of the table with an ESC in front is its key with Alt, never Esc
 // and then the key.
-TEST(KeyDecoder, EscInFrontOfEverySequenceAddsAlt) {
+TEST(LegacyKeys, EscInFrontOfEverySequenceAddsAlt) {
   for (const Case& c : SequenceCases) {
-    KeyDecoder decoder;
+    InputDecoder decoder;
     EXPECT_EQ(Decode(decoder, "\x1b" + c.Bytes), std::vector<Key>{With(c.Keys.at(0), Alt)})
         << "ESC, " << c.Name;
     EXPECT_FALSE(decoder.AwaitingRest()) << c.Name;
@@ -228,11 +256,11 @@ TEST(KeyDecoder, EscInFrontOfEverySequenceAddsAlt) {
 
 // A sequence delivers its key only with its last byte; until then the decoder awaits
 // the rest.
-TEST(KeyDecoder, PartialSequencesWaitForTheirLastByte) {
+TEST(LegacyKeys, PartialSequencesWaitForTheirLastByte) {
   const std::string sequences[] = {"\x1b[A", "\x1b[1;5C", "\x1b[24;3~", "\x1bOM",       "\x1b[[E",
                                    "\x1b[Z", "\x1bx",     "\x1b\x1bOv", "\x1b\x1b[1;5A"};
   for (const std::string& sequence : sequences) {
-    KeyDecoder decoder;
+    InputDecoder decoder;
     for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
       decoder.Push(static_cast<unsigned char>(sequence[i]));
       EXPECT_EQ(decoder.KeyCount(), 0u) << sequence.substr(1) << " after byte " << i;
@@ -245,16 +273,16 @@ TEST(KeyDecoder, PartialSequencesWaitForTheirLastByte) {
 }
 
 // A character split across reads needs no timed wait: its rest may come at any time.
-TEST(KeyDecoder, AHalfCharacterIsNoEscapeSequence) {
-  KeyDecoder decoder;
+TEST(LegacyKeys, AHalfCharacterIsNoEscapeSequence) {
+  InputDecoder decoder;
   decoder.Push(0xD0);
   EXPECT_FALSE(decoder.AwaitingRest());
   decoder.Timeout();
   EXPECT_EQ(Decode(decoder, "\x9f"), (std::vector<Key>{{0, 0, 0x8F, 0}}));
 }
 
-TEST(KeyDecoder, EscWithoutTheWaitIsStillPending) {
-  KeyDecoder decoder;
+TEST(LegacyKeys, EscWithoutTheWaitIsStillPending) {
+  InputDecoder decoder;
   EXPECT_FALSE(decoder.AwaitingRest());
   decoder.Push(0x1B);
   EXPECT_TRUE(decoder.AwaitingRest());
@@ -267,8 +295,8 @@ TEST(KeyDecoder, EscWithoutTheWaitIsStillPending) {
   EXPECT_EQ(decoder.KeyCount(), 0u);
 }
 
-TEST(KeyDecoder, CursorReportWhileOneIsExpected) {
-  KeyDecoder decoder;
+TEST(LegacyKeys, CursorReportWhileOneIsExpected) {
+  InputDecoder decoder;
   decoder.ExpectCursorReport(true);
   // A key typed before the answer stays a key.
   EXPECT_EQ(Decode(decoder, "x\x1b[12;40R"), (std::vector<Key>{{'X', 45, 'x', 0}}));
@@ -300,21 +328,32 @@ const SetCase SetCases[] = {
     {"KOI8-R", "\x1b\xC8", {{0, 0, 0xE5, Alt}}},
     {"KOI8-R",
      "\xD0\x9C\x9F",
-     {{0, 0, 0xAF, 0}, {0, 0, 0xF8, 0}}},  // п, ° and a ÷ that code page 866 lacks
-    {"CP1251", "\xF5\x98x", {{0, 0, 0xE5, 0}, {'X', 45, 'x', 0}}},
-    {"CP1251", "\x88\xB9", {{0, 0, 0xFC, 0}}},
+     {{0, 0, 0xAF, 0}, {0, 0, 0xF8, 0}, Unknown}},  // п, ° and a ÷ that code page 866 lacks
+    {"CP1251", "\xF5\x98x", {{0, 0, 0xE5, 0}, {'X', 45, 'x', 0}}},  // 0x98 is no character
+    {"CP1251", "\x88\xB9", {Unknown, {0, 0, 0xFC, 0}}},             // €, №
     {"ISO-8859-5", "\xB0\xE5", {{0, 0, 0x80, 0}, {0, 0, 0xE5, 0}}},
-    {"ISO-8859-1", "\xE9\x84\x9B\xB0", {{0, 0, 0xF8, 0}}},
+    {"ISO-8859-1", "\xE9\x84\x9B\xB0", {Unknown, {0, 0, 0xF8, 0}}},  // é, two C1 controls, °
     {"ISO-8859-1", "\x1b[A\xB0", {Up, {0, 0, 0xF8, 0}}},
     {"EUC-JP", "\xA7\xA1\xA7", {{0, 0, 0x80, 0}}},
     {"EUC-JP", "\xA7z\xA7\xA1", {{'Z', 44, 'z', 0}, {0, 0, 0x80, 0}}},
+    {"EUC-JP", "1\xB0\xEC", {{'1', 2, '1', 0}, Unknown}},  // 一
+    // The trail bytes of a character that code page 866 lacks are ASCII bytes in some sets:
+    // they belong to the character all the same.
+    {"GB18030", "1\x94\x39\xFC\x36 2", {{'1', 2, '1', 0}, Unknown, Blank, {'2', 3, '2', 0}}},
+    {"GB18030", "1\x81\x37\xA8\x35", {{'1', 2, '1', 0}, Unknown}},  // ☽
+    {"GB18030", "\xA7\xC1", {{0, 0, 0x9F, 0}}},                     // Я
+    {"GB18030", "\x81\x20", {Blank}},                         // a lead byte broken off by a blank
+    {"BIG5", "1\xA4\x40", {{'1', 2, '1', 0}, Unknown}},       // 一
+    {"SHIFT_JIS", "1\x83\x41", {{'1', 2, '1', 0}, Unknown}},  // ア
+    {"SHIFT_JIS", "\x84\x60", {{0, 0, 0x9F, 0}}},
+    {"SHIFT_JIS", "\x1b\x84\x60", {{0, 0, 0x9F, Alt}}},
 };
 
-TEST(KeyDecoder, CharactersInTheTerminalsSet) {
+TEST(LegacyKeys, CharactersInTheTerminalsSet) {
   for (const SetCase& c : SetCases) {
     if (MissingUnderTheEmulator(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
-    KeyDecoder decoder(set);
+    InputDecoder decoder(set);
     EXPECT_EQ(Decode(decoder, c.Bytes), c.Keys) << c.Set << " " << c.Bytes;
     EXPECT_FALSE(decoder.AwaitingRest()) << c.Set;
   }
