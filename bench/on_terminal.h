@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fresh_copy.h"
 
@@ -33,8 +34,12 @@ inline double NowSeconds() {
 // A program on a terminal of its own, which this process plays.
 class OnTerminal {
  public:
-  explicit OnTerminal(const char* program) {
-    const char* path = FreshCopy(program);
+  // The program, run by the command before it when one is given (a tracer, say).
+  explicit OnTerminal(const char* program, std::vector<std::string> before = {}) {
+    before.emplace_back(FreshCopy(program));
+    std::vector<char*> argv;
+    for (std::string& word : before) argv.push_back(word.data());
+    argv.push_back(nullptr);
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 24;
@@ -42,7 +47,7 @@ class OnTerminal {
     if (pid_ == 0) {
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      execl(path, path, static_cast<char*>(nullptr));
+      execv(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -71,6 +76,14 @@ class OnTerminal {
   bool ReadUntil(const std::string& text, int waitMs = WaitMs) {
     while (output_.find(text) == std::string::npos) {
       if (ReadChunk(waitMs) <= 0) return false;
+    }
+    return true;
+  }
+
+  // Reads until the output is longer than size bytes.
+  bool ReadPast(std::size_t size) {
+    while (output_.size() <= size) {
+      if (ReadChunk(WaitMs) <= 0) return false;
     }
     return true;
   }

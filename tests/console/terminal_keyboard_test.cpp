@@ -177,6 +177,42 @@ TEST(TerminalModes, RawInputAndTheApplicationKeypadThenAllAsBefore) {
   EXPECT_TRUE(SameTermios(after, before));
 }
 
+// Keys typed before the program takes the terminal went through the modes in force then: an
+// LF that they made of Enter is Enter, and nothing typed ahead is lost. Keys typed after
+// arrive as they are, so Ctrl-J stays Ctrl-J; and where the modes made no LF of a CR, an LF
+// typed ahead is Ctrl-J too.
+TEST(TerminalKeyboard, KeysTypedAheadKeepTheirMeaning) {
+  struct Ahead {
+    const char* Name;
+    bool Icrnl;
+    std::vector<int> Keys;  // the characters of the keys, typed ahead "1\r\n", then "\n"
+  } cases[] = {
+      {"CR made LF", true, {'1', 13, 13, 10}},
+      {"CR left as it was", false, {'1', 13, 10, 10}},
+  };
+  for (const Ahead& c : cases) {
+    Pty pty;
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(pty.Slave(), &cooked), 0);
+    if (!c.Icrnl) cooked.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    cooked.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ASSERT_EQ(tcsetattr(pty.Slave(), TCSANOW, &cooked), 0);
+    pty.Type("1\r\n");
+    // The line discipline holds them once both line ends are there.
+    for (int ms = 0; Unread(pty.Slave()) < 3 && ms < 5000; ++ms) usleep(1000);
+    ASSERT_EQ(Unread(pty.Slave()), 3) << c.Name;
+    TerminalModes modes(pty.Slave());
+    modes.Enter();
+    TerminalKeyboard keyboard(pty.Slave(), &modes);
+    std::vector<int> keys;
+    for (int i = 0; i < 3; ++i) keys.push_back(NextKey(keyboard).AsciiChar);
+    pty.Type("\n");
+    keys.push_back(NextKey(keyboard).AsciiChar);
+    EXPECT_EQ(keys, c.Keys) << c.Name;
+    modes.Restore();
+  }
+}
+
 // Each way out, in a child process, puts the modes back; the terminal stays with the test.
 class TerminalRestore : public ::testing::TestWithParam<int> {};
 

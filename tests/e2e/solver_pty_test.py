@@ -1,11 +1,12 @@
 """The program on a pseudo-terminal read raw: TERM=dumb gets no control sequence at all,
-start-up asks the terminal nothing, line ends reach the terminal as CR LF, and any bytes
-typed, with resizes and continuations arriving meanwhile, end in a verdict or a report
-with the terminal's modes put back."""
+start-up asks the terminal nothing, line ends reach the terminal as CR LF, keys typed before
+the program starts keep their meaning, and any bytes typed, with resizes and continuations
+arriving meanwhile, end in a verdict or a report with the terminal's modes put back."""
 import os
 import random
 import signal
 import sys
+import tempfile
 import time
 import unittest
 
@@ -40,6 +41,23 @@ class Sequences(unittest.TestCase):
             shown = p.wait_for_bytes(PROMPT)
             self.assertNotIn(b"\x1b[6n", shown)
             self.assertTrue(shown.startswith(b"\x1b="), shown)
+
+    def test_keys_typed_before_the_start_keep_their_meaning(self):
+        # A shell holds the program back until the keys are typed, as a slow start would:
+        # the terminal's own modes (ICRNL) made an LF of each Enter. Both are Enter: the
+        # verdict, then the closing wait, with nothing typed after the start.
+        with tempfile.TemporaryDirectory() as folder:
+            gate = os.path.join(folder, "gate")
+            os.mkfifo(gate)
+            with PtySession(["sh", "-c", 'read _ < "$0"; exec "$1"', gate, PROGRAM]) as p:
+                p.type(b"1 -3 2\r\r")
+                # Echoed: the terminal has taken them, in its modes of before the start.
+                p.wait_for_bytes(b"1 -3 2\r\n\r\n")
+                with open(gate, "w") as opened:
+                    opened.write("\n")
+                self.assertEqual(p.exit_code(), 0)
+                shown = p.wait_for_bytes(CLOSING)
+                self.assertIn(b"x1=2.0000", shown)
 
     def test_line_ends_reach_the_terminal_as_cr_lf(self):
         with PtySession([PROGRAM]) as p:

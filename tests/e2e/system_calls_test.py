@@ -47,6 +47,25 @@ def counts_in(summary):
     return counts
 
 
+def typed_session_calls(keys):
+    """The system calls of a terminal session of 1 -3 2 with the keys typed first, each once
+    its echo of the one before has come."""
+    with tempfile.TemporaryDirectory() as folder:
+        summary = os.path.join(folder, "summary")
+        with PtySession([shutil.which("strace"), "-f", "-c", "-o", summary, PROGRAM]) as p:
+            p.wait_for_bytes("Введите коэффициенты А,B и С".encode())
+            for key in keys:
+                shown = len(p.output())
+                p.type(key)
+                p.wait_for_output(lambda b, shown=shown: len(b) > shown, what="the key's echo")
+            p.type(b"1 -3 2\r")
+            p.wait_for_bytes("Нажмите ENTER".encode())
+            p.type(b"\r")
+            if p.exit_code() != 0:
+                raise AssertionError(f"the session ended with {p.exit_code()}")
+        return sum(counts_in(summary).values())
+
+
 class SystemCalls(unittest.TestCase):
     def test_a_piped_run_makes_few_calls_and_writes_once(self):
         done, counts = counted_run(b"1 -3 2\n\n")
@@ -79,6 +98,13 @@ class SystemCalls(unittest.TestCase):
                 self.assertEqual(p.exit_code(), 0)
             calls = counts_in(summary)
         self.assertLessEqual(calls.get("newfstatat", 0) + calls.get("fstat", 0), 3, calls)
+
+    def test_a_typed_key_costs_a_wait_a_read_and_a_write(self):
+        # Two sessions that differ only in 40 keys typed one at a time (a digit, then
+        # Backspace), each waited for on the screen: the difference is what the keys cost.
+        keys = [b"7", b"\x7f"] * 20
+        per_key = (typed_session_calls(keys) - typed_session_calls([])) / len(keys)
+        self.assertLessEqual(per_key, 3.0)
 
     def test_an_error_report_follows_the_text_written_before_it(self):
         done, counts = counted_run(b"1 x 2\n\n")
