@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,62 @@ TEST(InputDecoder, AnswersToTheQuery) {
   EXPECT_EQ(Decode(decoder, "\x1b[?0u\x1b[?62;c"), std::vector<Event>{});
   EXPECT_EQ(decoder.State(), P::Unasked);
   EXPECT_FALSE(decoder.TakeSwitchOn());
+}
+
+// Pieces that come gapMs apart, as the keyboard takes them: the wait for the rest of a
+// sequence runs out only when the clock has passed its deadline. Then a long silence.
+std::vector<Event> DecodeTimed(InputDecoder& decoder, const std::vector<std::string>& pieces,
+                               std::int64_t gapMs, std::int64_t startMs = 0) {
+  std::int64_t now = startMs;
+  auto expireByThen = [&] {
+    if (const auto deadline = decoder.RestDeadline(); deadline && now >= *deadline)
+      decoder.Timeout();
+  };
+  for (const std::string& piece : pieces) {
+    now += gapMs;
+    expireByThen();
+    for (char c : piece) decoder.Push(static_cast<unsigned char>(c), now);
+  }
+  now += 10000;
+  expireByThen();
+  return Decode(decoder, "");
+}
+
+std::vector<std::string> Split(const std::string& bytes, std::size_t size) {
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < bytes.size(); i += size) pieces.push_back(bytes.substr(i, size));
+  return pieces;
+}
+
+// While an answer is due, its bytes may come as slowly as a terminal over a slow line sends
+// them: an ESC waits for the rest, and nothing of the answer is typed. An ESC that comes
+// when none is due is the Esc key after the usual wait.
+TEST(InputDecoder, AnAnswerThatComesSlowlyIsNeverTyped) {
+  const std::string typed = "1 -3 2";
+  const std::vector<Event> keys = Decode(*std::make_unique<InputDecoder>(), typed);
+  for (std::size_t piece : {1, 2, 3}) {
+    for (std::int64_t gap : {0, 50, 400}) {
+      InputDecoder decoder;
+      decoder.Asked(0);
+      std::vector<std::string> pieces = Split("\x1b[?62;22c", piece);
+      pieces.push_back(typed);
+      EXPECT_EQ(DecodeTimed(decoder, pieces, gap), keys)
+          << piece << "-byte pieces, " << gap << " ms";
+      EXPECT_EQ(decoder.State(), InputDecoder::Protocol::Unsupported);
+    }
+  }
+  // Not asked, or asked long ago: a lone ESC is Esc after EscapeWaitMs.
+  for (bool asked : {false, true}) {
+    InputDecoder decoder;
+    if (asked) decoder.Asked(0);
+    EXPECT_EQ(DecodeTimed(decoder, {"\x1b", "x"}, InputDecoder::EscapeWaitMs + 1, asked ? 1000 : 0),
+              (std::vector<Event>{Esc, {true, 'X', 45, 'x', 0}}))
+        << asked;
+  }
+  // Esc pressed while the answer is due: once the answer has come, the Esc key follows.
+  InputDecoder decoder;
+  decoder.Asked(0);
+  EXPECT_EQ(DecodeTimed(decoder, {"\x1b", "\x1b[?62c", "y"}, 100), (std::vector<Event>{Esc, Y}));
 }
 
 TEST(InputDecoder, CursorReportWhileOneIsExpected) {

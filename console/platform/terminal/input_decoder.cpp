@@ -3,8 +3,6 @@
 // text, keys sent before the switch, SS3) still goes to the legacy keys.
 #include "console/platform/terminal/input_decoder.h"
 
-#include <algorithm>
-
 void InputDecoder::Asked(std::int64_t nowMs) {
   if (protocol_ == Protocol::Unasked) protocol_ = Protocol::Asked;
   attributesDue_ = true;
@@ -30,19 +28,22 @@ int InputDecoder::TakeSignal() {
 }
 
 void InputDecoder::Push(unsigned char byte, std::int64_t nowMs) {
+  const bool begun = tokens_.RestAwaitedSince().has_value();
+  const bool due = AnswerDue(nowMs);
   tokens_.Push(byte, nowMs, *this);
+  if (!begun && tokens_.RestAwaitedSince()) patient_ = due;
 }
 
 std::optional<std::int64_t> InputDecoder::RestDeadline() const {
   if (protocol_ == Protocol::On) return std::nullopt;
   const std::optional<std::int64_t> since = tokens_.RestAwaitedSince();
   if (!since) return std::nullopt;
-  std::int64_t deadline = *since + EscapeWaitMs;
-  if (attributesDue_)
-    deadline = std::max(deadline, std::min(*since + AnswerWaitMs, attributesDueUntil_));
-  if (expectReport_)
-    deadline = std::max(deadline, std::min(*since + AnswerWaitMs, reportDueUntil_));
-  return deadline;
+  return *since + (patient_ ? AnswerWaitMs : EscapeWaitMs);
+}
+
+bool InputDecoder::AnswerDue(std::int64_t nowMs) {
+  if (nowMs >= attributesDueUntil_) attributesDue_ = false;
+  return attributesDue_ || (expectReport_ && nowMs < reportDueUntil_);
 }
 
 void InputDecoder::Timeout() {
@@ -82,12 +83,14 @@ void InputDecoder::Answer(const TerminalToken& token) {
     const std::uint32_t row = f.Value[0][0], column = f.Value[1][0];
     report_ = CursorReport{column > 0 ? static_cast<int>(column) - 1 : 0,
                            row > 0 ? static_cast<int>(row) - 1 : 0};
+    patient_ = attributesDue_;
   } else if (f.Marker == '?' && f.Final == 'u' && protocol_ == Protocol::Asked) {
     protocol_ = Protocol::On;
     switchOn_ = true;
   } else if (f.Marker == '?' && f.Final == 'c') {
     ++deviceAttributes_;
     attributesDue_ = false;
+    patient_ = false;  // what waits now is a key's
     if (protocol_ == Protocol::Asked) protocol_ = Protocol::Unsupported;
   }
 }

@@ -24,8 +24,8 @@ class InputDecoder final : TerminalTokenizer::Sink {
  public:
   // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
   static constexpr int EscapeWaitMs = 30;
-  // How long an answer is awaited once asked for; while it is due, an escape sequence
-  // waits as long for its rest, since the answer's bytes may be what comes.
+  // How long an answer is awaited once asked for. An escape sequence begun while one is due
+  // waits as long for each further byte, since it may be the answer coming slowly.
   static constexpr int AnswerWaitMs = 500;
 
   // Typed characters come in the terminal's character set.
@@ -53,8 +53,8 @@ class InputDecoder final : TerminalTokenizer::Sink {
   // One byte that came at nowMs.
   void Push(unsigned char byte, std::int64_t nowMs = 0);
   // When the wait for the rest of an escape sequence of today's form runs out, if one is
-  // begun: EscapeWaitMs after its last byte, or later while an answer is due. Protocol
-  // events never expire: their rest may come at any time.
+  // begun: EscapeWaitMs after its last byte, or AnswerWaitMs for one begun while an answer
+  // was due. Protocol events never expire: their rest may come at any time.
   std::optional<std::int64_t> RestDeadline() const;
   bool AwaitingRest() const { return RestDeadline().has_value(); }
   // The wait has run out (or, for a test, is taken to have run out).
@@ -71,6 +71,7 @@ class InputDecoder final : TerminalTokenizer::Sink {
   void Take(const TerminalToken& token) override;
   void Answer(const TerminalToken& token);
   void Translate(const TerminalToken& token);
+  bool AnswerDue(std::int64_t nowMs);
 
   TerminalTokenizer tokens_;
   LegacyKeys legacy_;
@@ -86,4 +87,5 @@ class InputDecoder final : TerminalTokenizer::Sink {
   bool expectReport_ = false;
   std::int64_t reportDueUntil_ = 0;
   std::optional<CursorReport> report_;
+  bool patient_ = false;  // the escape sequence begun came while an answer was due
 };
