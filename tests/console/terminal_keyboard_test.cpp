@@ -204,10 +204,10 @@ TEST(TerminalKeyboard, KeysTypedAheadKeepTheirMeaning) {
     TerminalModes modes(pty.Slave());
     modes.Enter();
     TerminalKeyboard keyboard(pty.Slave(), &modes);
-    std::vector<int> keys;
-    for (int i = 0; i < 3; ++i) keys.push_back(NextKey(keyboard).AsciiChar);
+    std::vector<int> keys(4);
+    for (int i = 0; i < 3; ++i) keys[i] = NextKey(keyboard).AsciiChar;
     pty.Type("\n");
-    keys.push_back(NextKey(keyboard).AsciiChar);
+    keys[3] = NextKey(keyboard).AsciiChar;
     EXPECT_EQ(keys, c.Keys) << c.Name;
     modes.Restore();
   }
