@@ -97,6 +97,27 @@ TEST(TerminalKeyboard, APasteWaitsInTheTerminalWhileKeysWait) {
   EXPECT_EQ(Unread(pty.Slave()), 0);
 }
 
+// The wait for a key's rest runs out only when nothing is left unread: an answer that fills
+// a whole read and comes after the wait has passed is no reason to end the key before it.
+TEST(TerminalKeyboard, AKeyTornByAnAnswerThatFillsARead) {
+  Pty pty;
+  EnterRaw(pty.Slave());
+  TerminalKeyboard keyboard(pty.Slave());
+  pty.Type("\x1b");
+  for (int ms = 0; Unread(pty.Slave()) < 1 && ms < 5000; ++ms) usleep(1000);
+  EXPECT_EQ(keyboard.GetNumberOfInputEvents(), 0u);  // the ESC read, its rest awaited
+  const std::int64_t late = MonotonicMs() + InputDecoder::EscapeWaitMs + 1;
+  while (MonotonicMs() < late) usleep(1000);
+  // The answer fills a read to its last byte; the key's rest waits behind it.
+  const std::string answer = "\x1b[?" + std::string(TerminalKeyboard::ReadBytes - 4, '1') + "c";
+  pty.Type(answer + "x");
+  const int all = static_cast<int>(answer.size()) + 1;
+  for (int ms = 0; Unread(pty.Slave()) < all && ms < 5000; ++ms) usleep(1000);
+  const KeyEventRecord key = NextKey(keyboard);
+  EXPECT_EQ(key.AsciiChar, 'x');
+  EXPECT_EQ(key.ControlKeyState, static_cast<std::uint32_t>(LeftAltPressed));
+}
+
 TEST(TerminalKeyboard, CursorPositionQueryKeepsKeysTypedBeforeTheAnswer) {
   Pty pty;
   EnterRaw(pty.Slave());

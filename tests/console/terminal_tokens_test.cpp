@@ -181,7 +181,11 @@ TEST(TerminalTokens, TheRestIsAwaitedFromTheLastByte) {
   }
   tokenizer.Push('c', 300, tokens);
   EXPECT_EQ(tokenizer.RestAwaitedSince(), 100);
-  // A string and a character are not awaited: their rest may come at any time.
+  // ESC with a string's introducer may be Alt with that key: awaited. A string begun and a
+  // character are not: their rest may come at any time.
+  TerminalTokenizer introduced;
+  Tokenize(introduced, "\x1b]");
+  EXPECT_TRUE(introduced.RestAwaitedSince().has_value());
   for (const std::string& begun : {"\x1b]11;"s, "\xd0"s}) {
     TerminalTokenizer other;
     Tokenize(other, begun);

@@ -20,7 +20,6 @@ std::optional<unsigned char> TypedText::Take(char32_t code) {
     joinNext_ = true;
     return std::nullopt;
   }
-  if (IsUnseen(code)) return std::nullopt;
   const bool indicator = code >= FirstIndicator && code <= LastIndicator;
   const bool joined = joinNext_ || (indicator && indicatorOpen_);
   joinNext_ = false;
