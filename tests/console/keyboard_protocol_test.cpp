@@ -144,6 +144,22 @@ TEST_F(KeyboardProtocol, AnAnswerNotAskedForLeavesThePopsAnswerDue) {
   EXPECT_EQ(pty.ShownThrough(KeypadNormal), KeypadNormal);
 }
 
+// Only the device attributes answer counts on the way out: another answer that comes first
+// (the flags, a mode's report) is read away, and the wait goes on for the one due.
+TEST_F(KeyboardProtocol, TheWayOutWaitsForTheDeviceAttributesThemselves) {
+  pty.Type(FlagsAnswer + DeviceAttributes + "\x1b[97u");
+  ExpectKeys(keyboard, {{true, 'A', 30, 'a', 0}});
+  std::thread terminal([&] {
+    EXPECT_EQ(pty.ShownThrough(Pop), KeypadApplication + Query + Push + Pop);
+    pty.Type("\x1b[?31u\x1b[?2026;2$y");
+    while (InputLeft(pty.Slave())) usleep(1000);  // read away, the wait goes on
+    pty.Type(DeviceAttributes);
+  });
+  modes.Restore();
+  terminal.join();
+  EXPECT_FALSE(InputLeft(pty.Slave()));
+}
+
 // Stopped before the keyboard took the answer, the way out read it away; continued and
 // ended, the program waits for no answer again, and what is typed meanwhile is the shell's.
 TEST_F(KeyboardProtocol, AnAnswerReadAwayIsNotAwaitedAgain) {
