@@ -78,10 +78,11 @@ CharacterSet::Typed TypedByIconv(void* context, const unsigned char* bytes, std:
   return error == EINVAL ? CharacterSet::Typed::Start : CharacterSet::Typed::None;
 }
 
-// The reading conversion of a set, opened once for the program's life.
+// The reading conversion of a set, opened once for the program's life (the table is never
+// destroyed, so that what it holds stays reachable to the end).
 iconv_t ReadingConversion(const char* codeset) {
-  static std::map<std::string, iconv_t> opened;
-  auto [place, added] = opened.try_emplace(codeset);
+  static auto* opened = new std::map<std::string, iconv_t>;
+  auto [place, added] = opened->try_emplace(codeset);
   if (added) place->second = iconv_open("UTF-32BE", codeset);
   return place->second;
 }
