@@ -97,6 +97,11 @@ def machine():
 def main():
     rounds, repetitions, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     builds, figures = parse(path)
+    # A pattern keeps the figures whose label it finds, and so only the builds they need.
+    if len(sys.argv) > 4:
+        figures = [f for f in figures if re.search(sys.argv[4], f[0], re.IGNORECASE)]
+        if not figures:
+            sys.exit(f"no figure's label matches {sys.argv[4]!r}")
     used = {side[0] for _, numerator, denominator, _ in figures for side in (numerator, denominator)}
     made = {name: configure_and_build(name, builds[name]) for name in builds if name in used}
 

@@ -4,7 +4,10 @@
 # one run: every program runs ROUNDS times in a random order, and each run repeats its
 # benchmarks REPETITIONS times with random interleaving.
 #
-#   bench/run.sh [ROUNDS [REPETITIONS]]      (defaults: 3 rounds of 10 repetitions)
+#   bench/run.sh [ROUNDS [REPETITIONS [PATTERN]]]   (defaults: 3 rounds of 10 repetitions)
+#
+# PATTERN, a regular expression, keeps only the figures whose label it finds (any case), and
+# builds only what they need: bench/run.sh 3 10 'typed key'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec python3 bench/figures.py "${1:-3}" "${2:-10}" bench/figures.txt
+exec python3 bench/figures.py "${1:-3}" "${2:-10}" bench/figures.txt ${3:+"$3"}
