@@ -270,6 +270,17 @@ TEST(InputDecoder, InterruptKeysGiveTheirSignalAndNoKey) {
   }
 }
 
+// Interrupt keys read together give every signal, in turn, as the terminal would have
+// raised them: the first is not lost to the one after it.
+TEST(InputDecoder, InterruptKeysReadTogetherGiveEverySignal) {
+  InputDecoder decoder;
+  SwitchOn(decoder);
+  EXPECT_EQ(Decode(decoder, "\x1b[99;5u\x1b[92;5u"), std::vector<Event>{});
+  EXPECT_EQ(decoder.TakeSignal(), SIGINT);
+  EXPECT_EQ(decoder.TakeSignal(), SIGQUIT);
+  EXPECT_EQ(decoder.TakeSignal(), 0);
+}
+
 TEST(InputDecoder, FloodsAndEndlessSequencesEndInKeysOrNothing) {
   InputDecoder decoder;
   SwitchOn(decoder);
