@@ -132,7 +132,7 @@ void TerminalKeyboard::ActOnAnswers() {
     modes_->AnswersTaken(decoder_.TakeDeviceAttributes());
   }
   // With the protocol on, the terminal no longer raises the interrupt signals itself.
-  if (const int signal = decoder_.TakeSignal()) SignalAsTheTerminalWould(signal);
+  while (const int signal = decoder_.TakeSignal()) SignalAsTheTerminalWould(signal);
 }
 
 void TerminalKeyboard::SignalAsTheTerminalWould(int signal) {

@@ -22,8 +22,9 @@ int InputDecoder::TakeDeviceAttributes() {
 }
 
 int InputDecoder::TakeSignal() {
-  const int s = signal_;
-  signal_ = 0;
+  if (signals_.empty()) return 0;
+  const int s = signals_.front();
+  signals_.pop_front();
   return s;
 }
 
@@ -110,7 +111,7 @@ void InputDecoder::Translate(const TerminalToken& token) {
   translator_.Translate(token.Fields, events);
   for (const KeyEventRecord& key : events) {
     if (const int s = InterruptSignal(key)) {
-      signal_ = s;
+      signals_.push_back(s);
     } else {
       keys_.push_back(key);
     }

@@ -46,8 +46,8 @@ class InputDecoder final : TerminalTokenizer::Sink {
   bool TakeSwitchOn();
   // The device attributes answers taken since the last call.
   int TakeDeviceAttributes();
-  // The signal of an interrupt key that came as a protocol event, or 0; such a key is
-  // not delivered.
+  // The signals of the interrupt keys that came as protocol events, in their order, one
+  // a call, then 0; such a key is not delivered.
   int TakeSignal();
 
   // One byte that came at nowMs.
@@ -81,7 +81,7 @@ class InputDecoder final : TerminalTokenizer::Sink {
   Protocol protocol_ = Protocol::Unasked;
   bool switchOn_ = false;
   int deviceAttributes_ = 0;
-  int signal_ = 0;
+  std::deque<int> signals_;
   bool attributesDue_ = false;  // asked, and the device attributes have not come
   std::int64_t attributesDueUntil_ = 0;
   bool expectReport_ = false;
