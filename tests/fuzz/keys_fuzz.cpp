@@ -227,7 +227,7 @@ class Feeding {
       runReport_ = report;
     }
     outcome_.DeviceAttributes += decoder_.TakeDeviceAttributes();
-    if (const int signal = decoder_.TakeSignal()) {
+    while (const int signal = decoder_.TakeSignal()) {
       Require(on && (signal == SIGINT || signal == SIGQUIT));
       outcome_.Signals.push_back(signal);
     }
