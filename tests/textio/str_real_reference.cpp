@@ -2,7 +2,6 @@
 #include "str_real_reference.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -248,10 +247,10 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
 // "+Inf", "-Inf" or "Nan" for a value whose exponent field is all ones, read from the value's
 // ten bytes: any significand bit below the explicit top bit (bit 7 of byte 7) makes a NaN.
 std::string_view NotFiniteText(const Extended& value) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
-  const bool fractionBits = std::any_of(bytes, bytes + 7, [](unsigned char b) { return b != 0; }) ||
-                            (bytes[7] & 0x7F) != 0;
+  const ExtendedTenBytes bytes = TenBytesOf(BitsOf(value));
+  const bool fractionBits =
+      std::any_of(bytes.begin(), bytes.begin() + 7, [](unsigned char b) { return b != 0; }) ||
+      (bytes[7] & 0x7F) != 0;
   if (fractionBits) return "Nan";
   return (bytes[9] & 0x80) != 0 ? "-Inf" : "+Inf";
 }
