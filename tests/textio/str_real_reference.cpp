@@ -20,9 +20,9 @@ struct RealKind {
 
 // Each c is the extended value nearest its decimal: the compiler's own correctly rounded
 // reading of the literal, not the bytes the conversion holds, so that a wrong byte there shows.
-constexpr Extended SingleC = 1.1920928955E-7L;
-constexpr Extended DoubleC = 2.2204460493E-16L;
-constexpr Extended ExtendedC = 1.0842021725E-19L;
+constexpr Extended SingleC = ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7);    // 1.1920928955E-7
+constexpr Extended DoubleC = ExtendedFromBits(0x800000000C4D485B, 0x3FCB);    // 2.2204460493E-16
+constexpr Extended ExtendedC = ExtendedFromBits(0x800000000759A1CE, 0x3FC0);  // 1.0842021725E-19
 
 constexpr RealKind RealKinds[] = {
     {16, 8, 4, SingleC},     // 0 single
@@ -49,7 +49,7 @@ const RealKind& KindOf(std::int32_t realType) {
 }
 
 // The extended value nearest 0.1, read by the compiler.
-constexpr Extended Tenth = 0.1L;
+constexpr Extended Tenth = ExtendedFromBits(0xCCCCCCCCCCCCCCCD, 0x3FFB);  // 0.1
 
 // 10^P for every budget P a row allows. Each product of the loop "1 multiplied by 10,
 // P times" is exact up to 10^27, so the table holds the same values.
