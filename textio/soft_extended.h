@@ -209,7 +209,10 @@ class SoftExtended {
   std::uint16_t signExponent_;
 };
 
-static_assert(std::is_trivially_copyable_v<SoftExtended> && sizeof(SoftExtended) == 16);
+// Ten bytes of parts, padded to the alignment of the 64-bit significand (16 or 12 bytes).
+static_assert(std::is_trivially_copyable_v<SoftExtended> &&
+              sizeof(SoftExtended) == (10 + alignof(std::uint64_t) - 1) / alignof(std::uint64_t) *
+                                          alignof(std::uint64_t));
 static_assert(std::numeric_limits<long double>::digits == 64 ||
                   std::numeric_limits<long double>::digits == 113 ||
                   std::numeric_limits<long double>::digits == 53,

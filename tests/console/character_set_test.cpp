@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/platform/posix/locale_character_set.h"
-#include "tests/console/emulated_character_sets.h"
+#include "tests/console/cross_character_sets.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ const Shown ShownCases[] = {
 
 TEST(CharacterSet, EachByteShowsItsCharacterOrAQuestionMark) {
   for (const Shown& c : ShownCases) {
-    if (MissingUnderTheEmulator(c.Set)) continue;
+    if (MissingInTheCrossBuild(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     EXPECT_EQ(std::string(set.Shows(c.Byte)), c.Bytes) << c.Set << " byte " << int(c.Byte);
   }
@@ -101,7 +101,7 @@ const TypedCase TypedCases[] = {
 
 TEST(CharacterSet, TypedBytesBackToTheCodePage) {
   for (const TypedCase& c : TypedCases) {
-    if (MissingUnderTheEmulator(c.Set)) continue;
+    if (MissingInTheCrossBuild(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     unsigned char cp866 = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.Bytes.data());
