@@ -2,6 +2,7 @@
 // compiler's own where it has one (64-bit processors), otherwise two 64-bit halves.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 
@@ -87,21 +88,43 @@ struct Division {
 
 }  // namespace uint128_detail
 
-// Long division a bit at a time; the running remainder stays below the divisor, so it needs
-// one bit more than 64 only for the moment before each subtraction.
-constexpr uint128_detail::Division DivideWithRemainder(PortableUint128 a, std::uint64_t divisor) {
-  PortableUint128 quotient = 0;
-  std::uint64_t remainder = 0;
-  for (int bit = 127; bit >= 0; --bit) {
-    const bool carry = (remainder >> 63) != 0;
-    remainder = (remainder << 1) | (static_cast<std::uint64_t>(a >> bit) & 1);
-    quotient <<= 1;
-    if (carry || remainder >= divisor) {
-      remainder -= divisor;
-      quotient |= 1;
+// The quotient of (high × 2^64 + low) by a divisor above high, and the remainder: long
+// division in 32-bit digits of the divisor shifted up to its top bit (Knuth's algorithm D),
+// each quotient digit estimated from the top two digits and corrected at most twice.
+constexpr std::uint64_t DivideTwoWords(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                       std::uint64_t& remainder) {
+  constexpr std::uint64_t Base = std::uint64_t{1} << 32;
+  const int shift = std::countl_zero(divisor);
+  const std::uint64_t v = divisor << shift;
+  const std::uint64_t v1 = v >> 32, v0 = v & 0xFFFFFFFF;
+  const std::uint64_t u32 = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+  const std::uint64_t u10 = low << shift;
+  const std::uint64_t u1 = u10 >> 32, u0 = u10 & 0xFFFFFFFF;
+  const auto digit = [&](std::uint64_t top, std::uint64_t next) {
+    std::uint64_t q = top / v1;
+    std::uint64_t rest = top - q * v1;
+    while (q >= Base || q * v0 > ((rest << 32) | next)) {
+      --q;
+      rest += v1;
+      if (rest >= Base) break;
     }
-  }
-  return {quotient, remainder};
+    return q;
+  };
+  const std::uint64_t q1 = digit(u32, u1);
+  const std::uint64_t u21 = ((u32 << 32) | u1) - q1 * v;
+  const std::uint64_t q0 = digit(u21, u0);
+  remainder = (((u21 << 32) | u0) - q0 * v) >> shift;
+  return (q1 << 32) | q0;
+}
+
+// The quotient's high word first, then the rest below the divisor.
+constexpr uint128_detail::Division DivideWithRemainder(PortableUint128 a, std::uint64_t divisor) {
+  const auto high = static_cast<std::uint64_t>(a >> 64);
+  const auto low = static_cast<std::uint64_t>(a);
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotientHigh = DivideTwoWords(0, high, divisor, remainder);
+  const std::uint64_t quotientLow = DivideTwoWords(remainder, low, divisor, remainder);
+  return {PortableUint128::FromHalves(quotientHigh, quotientLow), remainder};
 }
 
 constexpr PortableUint128 operator/(PortableUint128 a, std::uint64_t divisor) {
