@@ -181,8 +181,8 @@ class SoftExtended {
                     static_cast<std::uint16_t>(SignOf(negative) | (Bias + 63 - shift)));
   }
 
-  // A long double in the x87 format: its ten bytes, then padding.
-  struct LongDoubleStorage {
+  // A long double in the x87 format: its ten bytes, then padding (packed, as ExtendedStorage).
+  struct [[gnu::packed]] LongDoubleStorage {
     std::uint64_t significand;
     std::uint16_t signExponent;
     unsigned char padding[sizeof(long double) > 10 ? sizeof(long double) - 10 : 1];
