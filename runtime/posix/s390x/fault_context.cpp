@@ -16,16 +16,20 @@ constexpr int StackRegister = 15;
 constexpr std::uintptr_t SaveArea = 160;
 
 // The faulting routine's frame. Once its prologue has set up its frame, r11 and r15 both
-// point at the back chain that leads to it; within the prologue, r15 has moved down already
-// and r11 still holds the caller's stack pointer, which is that frame.
+// point at the back chain that leads to it, and the return address is saved in its record.
+// Before that, r15 may have moved down already while r11 still holds the caller's stack
+// pointer, which is that frame. A prologue has saved the return address by then and holds
+// the back chain (that frame) in r14 to store it; a routine that calls none may never save
+// it, and keeps it in r14: then it goes into the record, whose slot is the routine's own.
 bool FaultingFrame(const mcontext_t& context, FramePointer& frame) {
   const std::uintptr_t sp = context.gregs[StackRegister];
   const std::uintptr_t fp = context.gregs[FrameRegister];
-  if (fp != sp) {
-    frame = reinterpret_cast<FramePointer>(fp);
-    return true;
-  }
-  return ReadOwnMemory(reinterpret_cast<const void*>(sp), &frame, sizeof frame);
+  if (fp == sp) return ReadOwnMemory(reinterpret_cast<const void*>(sp), &frame, sizeof frame);
+  frame = reinterpret_cast<FramePointer>(fp);
+  if (context.gregs[ReturnRegister] == fp) return true;
+  const auto returnAddress = reinterpret_cast<CodePointer>(context.gregs[ReturnRegister]);
+  auto* record = static_cast<FrameRecord*>(frame);
+  return WriteOwnMemory(&record->ReturnAddress, &returnAddress, sizeof returnAddress);
 }
 
 }  // namespace
