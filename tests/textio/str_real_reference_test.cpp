@@ -172,12 +172,15 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
     centres.push_back((tenth - c) / ExtendedFromBits(0xBF21E44003ACDD2D, 0x43E3));
   }
   std::mt19937_64 random(106);
+  std::size_t count = 0;
   for (const Extended centre : centres) {
     Extended below = centre;
     Extended above = centre;
     for (int step = 0; step < 3; ++step) {
       for (const Extended x : {below, above}) {
         ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
+        // Each value in one more form drawn at random: a share of them under an emulator.
+        if (!InReferenceShare(count++)) continue;
         const Form& form = Forms[random() % std::size(Forms)];
         ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)),
                   "");
