@@ -5,8 +5,9 @@
 // moment: a shared machine's load changes from one second to the next, and two programs
 // measured a second apart would carry that change into their ratio. The counters hold, per
 // run, the CPU time (user and system, as wait4 reports it) and the wall time from the spawn
-// to the end of the wait. A build with QUADRATIC_BENCH_AARCH64 also runs the aarch64
-// programs under qemu-aarch64, the emulator's time included. Each program runs from a fresh
+// to the end of the wait. A build with QUADRATIC_BENCH_CROSS also runs the programs
+// cross-built for that processor, under its emulator (the emulator's time included) or
+// natively. Each program runs from a fresh
 // copy of its file (fresh_copy.h).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -176,13 +177,16 @@ BENCHMARK(BM_PipedRuns)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0
 BENCHMARK(BM_PipedRunsWithStartCalls)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.4);
 BENCHMARK(BM_BlankRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
-#if defined(AARCH64_QUADRATIC_PATH)
-void BM_PipedRunsOnAarch64(benchmark::State& state) {
-  SideBySide<RunPiped>(state, {AARCH64_QUADRATIC_PATH, QEMU_AARCH64_PATH},
-                       {AARCH64_MINIMAL_SOLVER_PATH, QEMU_AARCH64_PATH});
+#if defined(CROSS_QUADRATIC_PATH)
+// The emulator's path is empty where the cross-built programs run natively.
+const char* const CrossEmulator = CROSS_EMULATOR_PATH[0] != '\0' ? CROSS_EMULATOR_PATH : nullptr;
+
+void BM_PipedRunsCrossBuilt(benchmark::State& state) {
+  SideBySide<RunPiped>(state, {CROSS_QUADRATIC_PATH, CrossEmulator},
+                       {CROSS_MINIMAL_SOLVER_PATH, CrossEmulator});
 }
 
-BENCHMARK(BM_PipedRunsOnAarch64)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
+BENCHMARK(BM_PipedRunsCrossBuilt)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1);
 #endif
 
 }  // namespace

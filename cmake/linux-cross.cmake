@@ -1,5 +1,5 @@
 # Cross-build for Linux on another processor with Debian's cross compiler for
-# CROSS_TRIPLE; the built programs run under qemu-user (CROSS_QEMU).
+# CROSS_TRIPLE; the built programs run under qemu-user (CROSS_QEMU), or natively.
 # Included by the toolchain file of each processor.
 set(CMAKE_SYSTEM_NAME Linux)
 
@@ -19,9 +19,12 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 set(CMAKE_C_FLAGS_INIT "-fno-pie")
 set(CMAKE_CXX_FLAGS_INIT "-fno-pie")
 
-# Tests and the programs they start run through the emulator. The tests' configuration
-# stops with the package's name when it is missing.
-find_program(CROSS_QEMU_PATH ${CROSS_QEMU} PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH)
-if(CROSS_QEMU_PATH)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_QEMU_PATH})
+# Tests and the programs they start run through the emulator, unless the target runs here
+# (CROSS_RUNS_NATIVELY). The tests' configuration stops with the package's name when it is
+# missing.
+if(NOT CROSS_RUNS_NATIVELY)
+  find_program(CROSS_QEMU_PATH ${CROSS_QEMU} PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH)
+  if(CROSS_QEMU_PATH)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_QEMU_PATH})
+  endif()
 endif()

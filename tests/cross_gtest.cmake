@@ -1,6 +1,9 @@
 # A cross build compiles GoogleTest for its processor from the sources that Debian ships
-# (/usr/src/googletest), and runs every test program under the emulator of its toolchain.
-quadratic_require_result("${CMAKE_CROSSCOMPILING_EMULATOR}" "the emulator of the toolchain" qemu-user)
+# (/usr/src/googletest), and runs every test program under the emulator of its toolchain, or
+# natively where the target runs here.
+if(NOT CROSS_RUNS_NATIVELY)
+  quadratic_require_result("${CMAKE_CROSSCOMPILING_EMULATOR}" "the emulator of the toolchain" qemu-user)
+endif()
 set(QUADRATIC_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the target")
 if(EXISTS ${QUADRATIC_GTEST_SOURCE_DIR}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -2,14 +2,28 @@
 // flags of its arithmetic.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-// The ten bytes of an extended value: significand (least significant byte first),
-// then the sign and the 15-bit biased exponent.
+// The parts of an extended value as integers: the 64-bit significand with its explicit
+// integer bit, and the sign with the 15-bit biased exponent.
 struct ExtendedBits {
   std::uint64_t Significand;
   std::uint16_t SignExponent;
 };
+
+// The value's ten-byte form, as the x87 stores it whatever the processor's own byte order:
+// the significand least significant byte first, then the sign and exponent the same way.
+using ExtendedTenBytes = std::array<unsigned char, 10>;
+
+constexpr ExtendedTenBytes TenBytesOf(const ExtendedBits& bits) {
+  ExtendedTenBytes bytes{};
+  for (int i = 0; i < 8; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits.Significand >> (8 * i));
+  bytes[8] = static_cast<unsigned char>(bits.SignExponent);
+  bytes[9] = static_cast<unsigned char>(bits.SignExponent >> 8);
+  return bytes;
+}
 
 // The exceptions that the run-time's control word unmasks, as bits of the x87 status word
 // (raised) and of its control word (masked).

@@ -14,8 +14,10 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 
 // The storage of an extended value: its ten bytes, then padding. Going through it with
 // bit_cast keeps a value in its register where a memcpy would pin it to memory, and makes
-// both conversions constexpr, so that constants can be given by their exact bytes.
-struct ExtendedStorage {
+// both conversions constexpr, so that constants can be given by their exact bytes. Packed,
+// since a 32-bit Windows program aligns a 64-bit integer to 8 bytes but its long double,
+// 12 bytes long, only to 4.
+struct [[gnu::packed]] ExtendedStorage {
   std::uint64_t Significand;
   std::uint16_t SignExponent;
   unsigned char Padding[sizeof(Extended) - 10];

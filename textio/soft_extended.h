@@ -32,8 +32,9 @@ class SoftExtended {
   [[gnu::always_inline]] constexpr SoftExtended(double d)
       : SoftExtended(Checked(FromDouble(std::bit_cast<std::uint64_t>(d)))) {}
 
-  // From long double, the x87 format or binary128 (the test programs' literals); rounded from
-  // binary128, and exact the other way.
+  // From long double, the x87 format, binary128 or a double (the test programs' literals);
+  // rounded from binary128, exact from the others, and rounded to a double where long double
+  // is one.
   constexpr SoftExtended(long double x) : SoftExtended(FromLongDouble(x)) {}
 
   // A value held in a volatile (to keep the compiler from folding it) is read whole.
@@ -180,14 +181,17 @@ class SoftExtended {
                     static_cast<std::uint16_t>(SignOf(negative) | (Bias + 63 - shift)));
   }
 
-  // A long double in the x87 format: its ten bytes, then padding.
-  struct LongDoubleStorage {
+  // A long double in the x87 format: its ten bytes, then padding (packed, as ExtendedStorage).
+  struct [[gnu::packed]] LongDoubleStorage {
     std::uint64_t significand;
     std::uint16_t signExponent;
-    unsigned char padding[sizeof(long double) - 10];
+    unsigned char padding[sizeof(long double) > 10 ? sizeof(long double) - 10 : 1];
   };
-  static constexpr SoftExtended FromLongDouble(long double x);
-  static constexpr long double ToLongDouble(SoftExtended a);
+  // Templates, so that only the branch of this processor's long double is compiled.
+  template <std::same_as<long double> LongDouble>
+  static constexpr SoftExtended FromLongDouble(LongDouble x);
+  template <typename LongDouble = long double>
+  static constexpr LongDouble ToLongDouble(SoftExtended a);
 
   // (high + low / 2^64) × 2^(exponent - Bias - 63), high with its top bit set, rounded to
   // 64 bits, to nearest with ties to even; below the normal range the value is first shifted
@@ -205,10 +209,14 @@ class SoftExtended {
   std::uint16_t signExponent_;
 };
 
-static_assert(std::is_trivially_copyable_v<SoftExtended> && sizeof(SoftExtended) == 16);
+// Ten bytes of parts, padded to the alignment of the 64-bit significand (16 or 12 bytes).
+static_assert(std::is_trivially_copyable_v<SoftExtended> &&
+              sizeof(SoftExtended) == (10 + alignof(std::uint64_t) - 1) / alignof(std::uint64_t) *
+                                          alignof(std::uint64_t));
 static_assert(std::numeric_limits<long double>::digits == 64 ||
-                  std::numeric_limits<long double>::digits == 113,
-              "long double must be the x87 format or binary128");
+                  std::numeric_limits<long double>::digits == 113 ||
+                  std::numeric_limits<long double>::digits == 53,
+              "long double must be the x87 format, binary128 or a double");
 
 constexpr bool SoftExtended::IsUnsupported(ExtendedClass c) {
   return c == ExtendedClass::Unnormal || c == ExtendedClass::PseudoInfinity ||
@@ -548,10 +556,13 @@ constexpr auto SoftExtended::ToInteger(SoftExtended a) -> Raising<std::int64_t> 
       0};
 }
 
-constexpr SoftExtended SoftExtended::FromLongDouble(long double x) {
-  if constexpr (std::numeric_limits<long double>::digits == 64) {
+template <std::same_as<long double> LongDouble>
+constexpr SoftExtended SoftExtended::FromLongDouble(LongDouble x) {
+  if constexpr (std::numeric_limits<LongDouble>::digits == 64) {
     const auto storage = std::bit_cast<LongDoubleStorage>(x);
     return FromBits(storage.significand, storage.signExponent);
+  } else if constexpr (std::numeric_limits<LongDouble>::digits == 53) {
+    return FromDouble(std::bit_cast<std::uint64_t>(x)).value;
   } else {
     // binary128: the same exponent range; the 112 fraction bits round to 63.
     const auto bits = std::bit_cast<Uint128>(x);
@@ -577,27 +588,30 @@ constexpr SoftExtended SoftExtended::FromLongDouble(long double x) {
   }
 }
 
-constexpr long double SoftExtended::ToLongDouble(SoftExtended a) {
-  if constexpr (std::numeric_limits<long double>::digits == 64) {
-    return std::bit_cast<long double>(LongDoubleStorage{a.significand_, a.signExponent_, {}});
+template <typename LongDouble>
+constexpr LongDouble SoftExtended::ToLongDouble(SoftExtended a) {
+  if constexpr (std::numeric_limits<LongDouble>::digits == 64) {
+    return std::bit_cast<LongDouble>(LongDoubleStorage{a.significand_, a.signExponent_, {}});
+  } else if constexpr (std::numeric_limits<LongDouble>::digits == 53) {
+    return std::bit_cast<LongDouble>(ToDouble(a).value);
   } else {
     const auto sign = static_cast<Uint128>(a.Negative()) << 127;
     const ExtendedClass c = a.Class();
-    if (c == ExtendedClass::Zero) return std::bit_cast<long double>(sign);
+    if (c == ExtendedClass::Zero) return std::bit_cast<LongDouble>(sign);
     // An infinity, a NaN or an invalid encoding: its fraction bits under the all-ones exponent.
     if (c != ExtendedClass::Normal && c != ExtendedClass::Denormal &&
         c != ExtendedClass::PseudoDenormal) {
       const Uint128 fraction = static_cast<Uint128>(a.significand_ << 1 >> 1) << 49;
-      return std::bit_cast<long double>(sign | static_cast<Uint128>(MaxExponent) << 112 | fraction);
+      return std::bit_cast<LongDouble>(sign | static_cast<Uint128>(MaxExponent) << 112 | fraction);
     }
     const Finite u = a.Unpacked();
     if (u.exponent >= 1) {
       const Uint128 fraction = static_cast<Uint128>(u.significand << 1 >> 1) << 49;
-      return std::bit_cast<long double>(sign | static_cast<Uint128>(u.exponent) << 112 | fraction);
+      return std::bit_cast<LongDouble>(sign | static_cast<Uint128>(u.exponent) << 112 | fraction);
     }
     // Below binary128's normal range: its denormal fixed point has room for all 64 bits.
     const Uint128 m = (static_cast<Uint128>(u.significand) << 49) >> (1 - u.exponent);
-    return std::bit_cast<long double>(sign | m);
+    return std::bit_cast<LongDouble>(sign | m);
   }
 }
 

@@ -65,7 +65,10 @@ std::int32_t AppendExponentDigit(std::int32_t exponent, unsigned char digit) {
 // would: with the overflow trap unmasked the trap is taken at the next x87 instruction; with
 // it masked every further product is inf × 10 = inf, exact and raising nothing, so none of
 // them would change the result or the exception flags.
-Extended PowerOfTen(std::int32_t count) {
+//
+// Inlined, as Scaled is, on every processor: a run-time error raised here is placed in
+// ValReal, and its report lists the same callers whichever extended type computes it.
+[[gnu::always_inline]] inline Extended PowerOfTen(std::int32_t count) {
   if (count <= LargestFinitePowerOfTen) return PowerOfTenFromTable(count);
   // Read through a volatile so that the compiler cannot fold the product away, exception and all.
   const volatile Extended largest = PowerOfTenFromTable(LargestFinitePowerOfTen);
@@ -75,7 +78,8 @@ Extended PowerOfTen(std::int32_t count) {
 // value × 10^count, or value ÷ 10^count for a negative exponent. With count 0 or less the
 // scale is exactly 1, and a finite value times or divided by 1 is that value, its sign
 // included, with no exception: the operation is left out.
-Extended Scaled(Extended value, std::int32_t count, bool negativeExponent) {
+[[gnu::always_inline]] inline Extended Scaled(Extended value, std::int32_t count,
+                                              bool negativeExponent) {
   if (count <= 0) return value;
   const Extended scale = PowerOfTen(count);
   // Stored through a volatile so that the operation is carried out, and its overflow raised,

@@ -18,12 +18,16 @@ bool ProcessorReportsSse() {
 #if __has_include(<sys/platform/x86.h>)
   // The C library asked CPUID at its own start and keeps the answers.
   return CPU_FEATURE_PRESENT(SSE);
-#else
+#elif defined(__x86_64__)
   // Every x86-64 processor has CPUID and its leaf 1, so one CPUID asks for the features;
   // __get_cpuid would ask for the highest leaf first, a second CPUID.
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   __cpuid(1, eax, ebx, ecx, edx);
   return (edx & bit_SSE) != 0;
+#else
+  // An i386 processor may lack CPUID itself, or its leaf 1: __get_cpuid asks for both.
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE) != 0;
 #endif
 }
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "console/platform/cp866.h"
 #include "console/platform/posix/locale_character_set.h"
-#include "tests/console/emulated_character_sets.h"
+#include "tests/console/cross_character_sets.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const Shown ShownCases[] = {
 
 TEST(CharacterSet, EachByteShowsItsCharacterOrAQuestionMark) {
   for (const Shown& c : ShownCases) {
-    if (MissingUnderTheEmulator(c.Set)) continue;
+    if (MissingInTheCrossBuild(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     EXPECT_EQ(std::string(set.Shows(c.Byte)), c.Bytes) << c.Set << " byte " << int(c.Byte);
   }
@@ -108,7 +108,7 @@ const TypedCase TypedCases[] = {
 
 TEST(CharacterSet, TypedBytesToTheirCharacter) {
   for (const TypedCase& c : TypedCases) {
-    if (MissingUnderTheEmulator(c.Set)) continue;
+    if (MissingInTheCrossBuild(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     char32_t code = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(c.Bytes.data());
@@ -122,7 +122,7 @@ TEST(CharacterSet, TypedBytesToTheirCharacter) {
 // Every character a set shows can be typed in it and comes back as its own code point.
 TEST(CharacterSet, WhatASetShowsComesBackTyped) {
   for (const char* name : {"KOI8-R", "CP1251", "ISO-8859-5", "ISO-8859-1", "EUC-JP", "GB18030"}) {
-    if (MissingUnderTheEmulator(name)) continue;
+    if (MissingInTheCrossBuild(name)) continue;
     const CharacterSet set = NamedCharacterSet(name);
     for (int b = 128; b < 256; ++b) {
       const std::string_view shown = set.Shows(static_cast<unsigned char>(b));

@@ -11,7 +11,7 @@
 
 #include "console/platform/posix/locale_character_set.h"
 #include "tests/console/decoder_feed.h"
-#include "tests/console/emulated_character_sets.h"
+#include "tests/console/cross_character_sets.h"
 
 using namespace std::string_literals;
 
@@ -354,7 +354,7 @@ const SetCase SetCases[] = {
 
 TEST(LegacyKeys, CharactersInTheTerminalsSet) {
   for (const SetCase& c : SetCases) {
-    if (MissingUnderTheEmulator(c.Set)) continue;
+    if (MissingInTheCrossBuild(c.Set)) continue;
     const CharacterSet set = NamedCharacterSet(c.Set);
     InputDecoder decoder(set);
     EXPECT_EQ(Decode(decoder, c.Bytes), c.Keys) << c.Set << " " << c.Bytes;

@@ -90,7 +90,7 @@ class Verdicts(unittest.TestCase):
 
 
 class ErrorStops(unittest.TestCase):
-    def assertReport(self, out, number, in_main_body=True, prompt_lines=(PROMPT,)):
+    def assertReport(self, out, number, callers=1, prompt_lines=(PROMPT,)):
         text = out.decode("utf-8")
         head = "".join(t + "\r\n" for t in prompt_lines)
         self.assertTrue(text.startswith(head), text)
@@ -100,12 +100,11 @@ class ErrorStops(unittest.TestCase):
         self.assertEqual(int(first.group(1)), number)
         self.assertEqual(report[1], "  $" + first.group(2))
         self.assertEqual(report[-2:], ["", ""])
-        callers = report[2:-2]
-        for line in callers:
+        # The place of the error, then the return places of its callers up to the entry point,
+        # the same on every processor and with either extended type.
+        self.assertEqual(len(report[2:-2]), callers, report)
+        for line in report[2:-2]:
             self.assertRegex(line, r"^  \$[0-9A-F]{8}$")
-        if in_main_body:
-            # The place of the error, then the place in the entry point the body returns to.
-            self.assertEqual(len(callers), 1, report)
 
     def test_a_coefficient_that_is_no_number_stops_with_106(self):
         code, out = run(b"1 x 2\n\n")
@@ -121,7 +120,8 @@ class ErrorStops(unittest.TestCase):
 
     def test_a_number_too_large_for_the_reader_stops_with_205(self):
         code, out = run(b"1e5000 1 1\n\n")
-        self.assertReport(out, 205, in_main_body=False)
+        # Placed in ValReal, which returns into ReadReal, which returns into the main body.
+        self.assertReport(out, 205, callers=3)
         self.assertEqual(code, 205)
 
 

@@ -16,7 +16,7 @@
 namespace {
 
 struct AddressCase {
-  std::uintptr_t Address;
+  std::uint64_t Address;
   const char* Line;
 };
 
@@ -25,8 +25,8 @@ void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.Line; }
 class BackTraceLine : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(BackTraceLine, IsEightUpperCaseDigitsOfTheLow32Bits) {
-  EXPECT_EQ(SysBackTraceStr(reinterpret_cast<CodePointer>(GetParam().Address)).View(),
-            GetParam().Line);
+  const auto address = static_cast<std::uintptr_t>(GetParam().Address);
+  EXPECT_EQ(SysBackTraceStr(reinterpret_cast<CodePointer>(address)).View(), GetParam().Line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, BackTraceLine,
@@ -35,14 +35,9 @@ INSTANTIATE_TEST_SUITE_P(Report, BackTraceLine,
                                          AddressCase{0xFEDCBA98, "  $FEDCBA98"},
                                          AddressCase{0x123456789ABCDEF0, "  $9ABCDEF0"}));
 
-// A frame's record as a test lays it out, and the frame whose record it is (the processor
-// decides where a frame keeps its record).
-struct Frame {
-  FramePointer Link;
-  std::uintptr_t ReturnAddress;
-};
-
-FramePointer FrameOf(Frame* record) {
+// The frame whose record a test lays out (the processor decides where a frame keeps its
+// record).
+FramePointer FrameOf(FrameRecord* record) {
   const auto offset =
       reinterpret_cast<const char*>(RecordOf(record)) - reinterpret_cast<const char*>(record);
   return reinterpret_cast<char*>(record) - offset;
@@ -90,10 +85,12 @@ class DumpStack : public testing::Test {
   }
 
   // A climbing chain of count frames with return addresses 1, 2, 3...; the last has a null link.
-  static std::vector<Frame> Chain(std::size_t count) {
-    std::vector<Frame> frames(count);
-    for (std::size_t i = 0; i < count; ++i)
-      frames[i] = {i + 1 < count ? FrameOf(&frames[i + 1]) : nullptr, i + 1};
+  static std::vector<FrameRecord> Chain(std::size_t count) {
+    std::vector<FrameRecord> frames(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      frames[i].Link = i + 1 < count ? FrameOf(&frames[i + 1]) : nullptr;
+      frames[i].ReturnAddress = reinterpret_cast<CodePointer>(i + 1);
+    }
     return frames;
   }
 
@@ -111,7 +108,7 @@ TEST_F(DumpStack, NullFrameWritesNothing) { EXPECT_TRUE(Dump(nullptr, false).emp
 
 TEST_F(DumpStack, NullReturnAddressStopsBeforeItsLine) {
   auto frames = Chain(5);
-  frames[2].ReturnAddress = 0;
+  frames[2].ReturnAddress = nullptr;
   EXPECT_EQ(Dump(FrameOf(frames.data()), false).size(), 2u);
 }
 

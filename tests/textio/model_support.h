@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -50,8 +51,12 @@ inline Extended AwayFromZero(Extended x) {
   return ExtendedFromBits(b.Significand, b.SignExponent);
 }
 
-// int(x), the extended value truncated toward zero, through long double, which holds every
-// extended value exactly.
+// Whether long double holds every extended value exactly (the x87 format or binary128): the
+// tests that take the C library's long double functions as their reference need it, and skip
+// where long double is a double (32-bit ARM).
+inline constexpr bool LongDoubleHoldsExtended = std::numeric_limits<long double>::digits >= 64;
+
+// int(x), the extended value truncated toward zero, through long double.
 inline Extended Truncated(Extended x) { return Extended(std::trunc(static_cast<long double>(x))); }
 
 // So that the tests compare model values directly and print them only when they differ.

@@ -69,6 +69,7 @@ TEST(NormalExtendedTest, SumWithZeroIsTheOtherValue) {
 }
 
 TEST(NormalExtendedTest, FractionAndWholePartAreTheExtendedOnes) {
+  if (!LongDoubleHoldsExtended) GTEST_SKIP() << "long double is a double here";
   std::mt19937_64 random(33);
   for (int i = 0; i < 2000000; ++i) {
     const NormalExtended u{RandomSignificand(random),
@@ -86,6 +87,7 @@ TEST(NormalExtendedTest, FractionAndWholePartAreTheExtendedOnes) {
 }
 
 TEST(NormalExtendedTest, NormalisedKeepsTheValue) {
+  if (!LongDoubleHoldsExtended) GTEST_SKIP() << "long double is a double here";
   std::mt19937_64 random(34);
   for (int i = 0; i < 1000000; ++i) {
     const std::uint64_t significand = random() >> (random() % 64);

@@ -7,4 +7,12 @@
 #define QUADRATIC_REFERENCE_DIVISOR 1
 #endif
 
+#include <cstddef>
+
 constexpr int ReferenceCases(int full) { return full / QUADRATIC_REFERENCE_DIVISOR; }
+
+// Whether the index-th of a long run of random cases runs: every one natively, every
+// divisor-th under an emulator.
+constexpr bool InReferenceShare(std::size_t index) {
+  return index % QUADRATIC_REFERENCE_DIVISOR == 0;
+}

@@ -2,7 +2,6 @@
 #include "str_real_reference.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,9 @@ struct RealKind {
 
 // Each c is the extended value nearest its decimal: the compiler's own correctly rounded
 // reading of the literal, not the bytes the conversion holds, so that a wrong byte there shows.
-constexpr Extended SingleC = 1.1920928955E-7L;
-constexpr Extended DoubleC = 2.2204460493E-16L;
-constexpr Extended ExtendedC = 1.0842021725E-19L;
+constexpr Extended SingleC = ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7);    // 1.1920928955E-7
+constexpr Extended DoubleC = ExtendedFromBits(0x800000000C4D485B, 0x3FCB);    // 2.2204460493E-16
+constexpr Extended ExtendedC = ExtendedFromBits(0x800000000759A1CE, 0x3FC0);  // 1.0842021725E-19
 
 constexpr RealKind RealKinds[] = {
     {16, 8, 4, SingleC},     // 0 single
@@ -50,7 +49,7 @@ const RealKind& KindOf(std::int32_t realType) {
 }
 
 // The extended value nearest 0.1, read by the compiler.
-constexpr Extended Tenth = 0.1L;
+constexpr Extended Tenth = ExtendedFromBits(0xCCCCCCCCCCCCCCCD, 0x3FFB);  // 0.1
 
 // 10^P for every budget P a row allows. Each product of the loop "1 multiplied by 10,
 // P times" is exact up to 10^27, so the table holds the same values.
@@ -248,10 +247,10 @@ void FixedAssembly(ShortString& T, int E, std::int32_t f, bool negative) {
 // "+Inf", "-Inf" or "Nan" for a value whose exponent field is all ones, read from the value's
 // ten bytes: any significand bit below the explicit top bit (bit 7 of byte 7) makes a NaN.
 std::string_view NotFiniteText(const Extended& value) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &value, sizeof bytes);
-  const bool fractionBits = std::any_of(bytes, bytes + 7, [](unsigned char b) { return b != 0; }) ||
-                            (bytes[7] & 0x7F) != 0;
+  const ExtendedTenBytes bytes = TenBytesOf(BitsOf(value));
+  const bool fractionBits =
+      std::any_of(bytes.begin(), bytes.begin() + 7, [](unsigned char b) { return b != 0; }) ||
+      (bytes[7] & 0x7F) != 0;
   if (fractionBits) return "Nan";
   return (bytes[9] & 0x80) != 0 ? "-Inf" : "+Inf";
 }

@@ -161,19 +161,26 @@ TEST(StrRealReferenceTest, NeighboursOfPowersOfTenAndOfTheLimits) {
     centres.push_back(power);
     power = power / 10;
   }
-  for (const Extended c : {1.1920928955e-7L, 2.2204460493e-16L, 1.0842021725e-19L}) {
+  // The extended values nearest 1.1920928955e-7, 2.2204460493e-16, 1.0842021725e-19 and 0.1.
+  const Extended tenth = ExtendedFromBits(0xCCCCCCCCCCCCCCCD, 0x3FFB);
+  for (const Extended c :
+       {ExtendedFromBits(0xFFFFFFFFF8CB535A, 0x3FE7), ExtendedFromBits(0x800000000C4D485B, 0x3FCB),
+        ExtendedFromBits(0x800000000759A1CE, 0x3FC0)}) {
     centres.push_back(1 - c);
-    centres.push_back(0.1L - c);
-    centres.push_back((0.1L - c) / 1e10L);
-    centres.push_back((0.1L - c) / 1e300L);
+    centres.push_back(tenth - c);
+    centres.push_back((tenth - c) / 1e10);
+    centres.push_back((tenth - c) / ExtendedFromBits(0xBF21E44003ACDD2D, 0x43E3));
   }
   std::mt19937_64 random(106);
+  std::size_t count = 0;
   for (const Extended centre : centres) {
     Extended below = centre;
     Extended above = centre;
     for (int step = 0; step < 3; ++step) {
       for (const Extended x : {below, above}) {
         ASSERT_EQ(Compare(x, NoWidth, -1, RealDouble), "");
+        // Each value in one more form drawn at random: a share of them under an emulator.
+        if (!InReferenceShare(count++)) continue;
         const Form& form = Forms[random() % std::size(Forms)];
         ASSERT_EQ(Compare(x, form.width, form.decimals, static_cast<std::int32_t>(random() % 6)),
                   "");
@@ -204,7 +211,9 @@ TEST(StrRealReferenceTest, IntegersAndValuesJustBelowThem) {
 TEST(StrRealReferenceTest, TheFixedFormsZerosRunOut) {
   std::mt19937_64 random(108);
   for (int i = 0; i < ReferenceCases(20000); ++i) {
-    const Extended scale = i % 2 == 0 ? 1e35L : 1e-38L;
+    // The extended values nearest 1e35 and 1e-38.
+    const Extended scale = i % 2 == 0 ? ExtendedFromBits(0x9A130B963A6C115C, 0x4073)
+                                      : ExtendedFromBits(0xD9C7DCED53C72256, 0x3F80);
     const Extended x = scale * (1 + static_cast<Extended>(random() % 9000000000ULL) / 1e9L);
     for (std::int32_t realType = 0; realType < 6; ++realType) {
       for (const std::int32_t decimals : {15, 17, 20, 23}) {

@@ -40,13 +40,27 @@ struct Accepted {
 
 TEST(ValRealTest, AcceptedTokensGiveTheirValueAndPositionZero) {
   const Accepted cases[] = {
-      {"1.5e3", 1500},  {"5.", 5},           {".5", 0.5},
-      {"-.5", -0.5},    {"5.e2", 500},       {"+5", 5},
-      {"007", 7},       {"1E5", 100000},     {"1e5", 100000},
-      {"1e+5", 100000}, {"1e05", 100000},    {"1E-0", 1},
-      {"-0", -0.0L},    {"-0.0", -0.0L},     {"-0e5", -0.0L},
-      {"1e-5000", 0},   {"-1e-5000", -0.0L}, {"1e-9862", 0},
-      {"0e9862", 0},    {" \t5", 5},         {"123456789012345678", 123456789012345678.0L},
+      {"1.5e3", 1500},
+      {"5.", 5},
+      {".5", 0.5},
+      {"-.5", -0.5},
+      {"5.e2", 500},
+      {"+5", 5},
+      {"007", 7},
+      {"1E5", 100000},
+      {"1e5", 100000},
+      {"1e+5", 100000},
+      {"1e05", 100000},
+      {"1E-0", 1},
+      {"-0", -0.0L},
+      {"-0.0", -0.0L},
+      {"-0e5", -0.0L},
+      {"1e-5000", 0},
+      {"-1e-5000", -0.0L},
+      {"1e-9862", 0},
+      {"0e9862", 0},
+      {" \t5", 5},
+      {"123456789012345678", ExtendedFromBits(0xDB4DA5D31879A700, 0x4037)},
   };
   for (const auto& c : cases) {
     std::int32_t position = -1;
@@ -100,7 +114,8 @@ TEST(ValRealTest, TenToTheThirtyIsOneUnitBelowTheNearestExtended) {
   EXPECT_EQ(bits.Significand, 0xC9F2C9CD04674EDEu);
   // value = significand × 2^36: biased exponent 16383 + 63 + 36.
   EXPECT_EQ(bits.SignExponent, 16383 + 63 + 36);
-  EXPECT_TRUE(SameBits(value, TowardZero(std::strtold("1e30", nullptr))));
+  if (LongDoubleHoldsExtended)
+    EXPECT_TRUE(SameBits(value, TowardZero(std::strtold("1e30", nullptr))));
 }
 
 TEST(ValRealTest, DoubleRoundingIsVisibleInTheStoredValue) {
@@ -118,6 +133,7 @@ TEST(ValRealTest, DoubleRoundingIsVisibleInTheStoredValue) {
 // fraction or with an exponent, but not both, takes a single rounding: it must agree with
 // the correctly rounded conversion of the C library.
 TEST(ValRealTest, TokensWithOneRoundingAreCorrectlyRounded) {
+  if (!LongDoubleHoldsExtended) GTEST_SKIP() << "long double is a double here";
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&](std::uint64_t bound) {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -141,6 +157,7 @@ TEST(ValRealTest, TokensWithOneRoundingAreCorrectlyRounded) {
 }
 
 TEST(ValRealTest, LargePowersOfTenStayWithinTheErrorOfTheirRoundedProducts) {
+  if (!LongDoubleHoldsExtended) GTEST_SKIP() << "long double is a double here";
   struct Case {
     const char* token;
     int products;

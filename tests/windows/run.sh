@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows program with mingw-w64 and runs its tests under wine, in a wine
-# prefix of its own inside the build directory.
+# Cross-builds the Windows programs with mingw-w64, x86-64 and i686, and runs their tests
+# under wine (wine64 and wine32), each in a wine prefix of its own inside its build directory.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-cmake --preset windows-cross
-cmake --build --preset windows-cross
-
-BUILD="$PWD/build-windows"
-export WINEPREFIX="$BUILD/wineprefix"
 export WINEDEBUG=-all
-# The new prefix gets no Mono and no Gecko: the programs need neither, and wine would try
-# to fetch them.
+# A new prefix gets no Mono and no Gecko: the programs need neither, and wine would try to
+# fetch them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# The first start makes the prefix.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  timeout 600 wineboot -i
-fi
 
-export QUADRATIC_EXE="$BUILD/quadratic.exe" FAULT_PROBE_EXE="$BUILD/fault_probe.exe"
-python3 tests/windows/wine_console_test.py </dev/null
-python3 tests/windows/wine_runtime_test.py </dev/null
+for preset in windows-cross windows-i686-cross; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  # The preset's binary directory: build-windows, build-windows-i686.
+  BUILD="$PWD/build-${preset%-cross}"
+  export WINEPREFIX="$BUILD/wineprefix"
+  # The first start makes the prefix.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    timeout 600 wineboot -i
+  fi
+  export QUADRATIC_EXE="$BUILD/quadratic.exe" FAULT_PROBE_EXE="$BUILD/fault_probe.exe"
+  python3 tests/windows/wine_console_test.py </dev/null
+  python3 tests/windows/wine_runtime_test.py </dev/null
+done

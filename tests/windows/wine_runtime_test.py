@@ -87,7 +87,10 @@ class Faults(unittest.TestCase):
     def test_a_fault_in_the_frame_walk_ends_the_walk_and_the_report_goes_on(self):
         code, out = run_probe("brokenframe")
         self.assertEqual(code, 204)
-        self.assertEqual(out, "Runtime error 204 at $00ABCDEF\r\n  $00ABCDEF\r\n\r\n")
+        # The frame's return address shows where the frame chain itself gives it (i686, whose
+        # records hold both); x64 finds it only with the caller's frame, which is unreadable.
+        self.assertRegex(out, r"\ARuntime error 204 at \$00ABCDEF\r\n  \$00ABCDEF\r\n"
+                              r"(  \$[0-9A-F]{8}\r\n)?\r\n\Z")
 
     def test_the_walk_follows_every_frame_into_a_pipe(self):
         code, out = run_probe("deep")

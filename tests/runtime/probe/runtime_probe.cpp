@@ -85,7 +85,7 @@ PROBE_STEP void RaiseHandleError() { HandleError(204); }
 
 PROBE_STEP void ExtendedProductOverflow() {
   WatchFloatingPointFlags();
-  volatile Extended big = 1e4000L;
+  volatile Extended big = ExtendedFromBits(0xD1BA8323FE558C61, 0x73E6);  // 1e4000
   volatile Extended product = big * big;
   (void)product;
 }
@@ -93,7 +93,7 @@ PROBE_STEP void ExtendedProductOverflow() {
 // The solver's way of storing into a double, which reports the store's overflow at the store.
 PROBE_STEP void DoubleStoreOverflow() {
   WatchFloatingPointFlags();
-  volatile Extended big = 1e4000L;
+  volatile Extended big = ExtendedFromBits(0xD1BA8323FE558C61, 0x73E6);  // 1e4000
   volatile double stored = StoreDouble(big);
   (void)stored;
 }
