@@ -114,8 +114,9 @@ TEST(ValRealTest, TenToTheThirtyIsOneUnitBelowTheNearestExtended) {
   EXPECT_EQ(bits.Significand, 0xC9F2C9CD04674EDEu);
   // value = significand × 2^36: biased exponent 16383 + 63 + 36.
   EXPECT_EQ(bits.SignExponent, 16383 + 63 + 36);
-  if (LongDoubleHoldsExtended)
+  if (LongDoubleHoldsExtended) {
     EXPECT_TRUE(SameBits(value, TowardZero(std::strtold("1e30", nullptr))));
+  }
 }
 
 TEST(ValRealTest, DoubleRoundingIsVisibleInTheStoredValue) {
