@@ -19,7 +19,7 @@ MANUAL = os.path.join("share", "man", "man1", "quadratic.1")
 SESSION = ("Введите коэффициенты А,B и С\r\nКорни уравнения:\r\nx1=2.0000\r\nx2=1.0000\r\n"
            "Нажмите ENTER\r\n").encode()
 SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "Line editing", "Redirected input and output",
-            "EXIT STATUS", "ENVIRONMENT", "EXAMPLES", "NOTES"]
+            "EXIT STATUS", "ENVIRONMENT", "EXAMPLES", "COPYRIGHT", "NOTES"]
 
 
 def run(*command, stdin=b""):
