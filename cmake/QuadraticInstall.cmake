@@ -34,6 +34,9 @@ add_custom_command(OUTPUT ${debug_folder}.stamp
 add_custom_target(installed_files ALL DEPENDS ${manual_page} ${changelog} ${debug_folder}.stamp)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
+# The folders an install makes have these modes whatever the umask, so the packages do too.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS quadratic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Each package carries the licence and the changelog.

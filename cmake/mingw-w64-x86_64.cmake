@@ -15,6 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One self-contained executable: no DLL of the compiler's run-time beside it.
 # The image is loaded at a fixed base below 4 GiB, so that the code addresses of the
-# error report fit its 8 hexadecimal digits and can be looked up with addr2line.
+# error report fit its 8 hexadecimal digits and can be looked up with addr2line. The linker
+# leaves its time stamp out of the image's header, so that two builds give the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -static-libgcc -static-libstdc++ -Wl,--image-base=0x400000 -Wl,--disable-dynamicbase -Wl,--disable-high-entropy-va")
+    "-static -static-libgcc -static-libstdc++ -Wl,--image-base=0x400000 -Wl,--disable-dynamicbase -Wl,--disable-high-entropy-va -Wl,--no-insert-timestamp")
