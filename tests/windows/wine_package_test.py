@@ -26,7 +26,11 @@ PREFIX = os.environ["WINEPREFIX"]
 PACKAGE = os.path.basename(ZIP)[:-len(".zip")]
 ARCHITECTURE = PACKAGE.rsplit("-", 1)[1]
 FILES = ["LICENSE.txt", "README.txt", "quadratic.exe"]
-INSTALLED = os.path.join(PREFIX, "drive_c", "Program Files", "quadratic")
+# Where the installer puts the program: a 32-bit installer on 64-bit Windows (as wine64 is)
+# takes the 32-bit programs' folder.
+PROGRAM_FILES = {"win64": "Program Files", "win32": "Program Files (x86)"}[ARCHITECTURE]
+INSTALLED = os.path.join(PREFIX, "drive_c", PROGRAM_FILES, "quadratic")
+INSTALLED_ON_WINDOWS = "C:\\" + PROGRAM_FILES + "\\quadratic\\"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\quadratic"
 SESSION = [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""]
 TIMEOUT = 120.0
@@ -87,7 +91,7 @@ class Installer(unittest.TestCase):
     def setUp(self):
         # A copy left by a run that stopped half-way goes first, as its own uninstaller takes it.
         if os.path.exists(INSTALLED):
-            wine(r"C:\Program Files\quadratic\Uninstall.exe", "/S")
+            wine(INSTALLED_ON_WINDOWS + "Uninstall.exe", "/S")
             wait_for_wine_to_end()
 
     def test_it_installs_silently_runs_and_uninstalls_silently(self):
@@ -97,9 +101,9 @@ class Installer(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(INSTALLED)), sorted(FILES + ["Uninstall.exe"]))
         self.assertEqual(read(os.path.join(INSTALLED, "quadratic.exe")), read(PROGRAM))
         self.assertTrue(registered(), "no uninstall entry")
-        self.assertEqual(session_of(r"C:\Program Files\quadratic\quadratic.exe"), (0, SESSION))
+        self.assertEqual(session_of(INSTALLED_ON_WINDOWS + "quadratic.exe"), (0, SESSION))
 
-        self.assertEqual(wine(r"C:\Program Files\quadratic\Uninstall.exe", "/S")[0], 0)
+        self.assertEqual(wine(INSTALLED_ON_WINDOWS + "Uninstall.exe", "/S")[0], 0)
         wait_for_wine_to_end()
         self.assertFalse(os.path.exists(INSTALLED))
         self.assertFalse(registered(), "the uninstall entry is left")
