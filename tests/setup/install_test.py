@@ -162,8 +162,10 @@ class DebianPackages(unittest.TestCase):
         report = run(program, stdin=b"1 x 2\n").stdout.decode()
         address = re.search(r"Runtime error 106 at \$([0-9A-F]{8})", report).group(1)
         lines = run(ADDR2LINE, "-i", "-f", "-e", os.path.join(root, debug), address).stdout.decode().splitlines()
-        self.assertIn("ReadCoefficient", lines)
         self.assertTrue(any(re.fullmatch(r".*solver/main_body[.]cpp:[0-9]+", line) for line in lines), lines)
+        # The same functions and lines as the unstripped program of the build tells.
+        built = run(ADDR2LINE, "-i", "-f", "-e", os.path.join(BUILD, "quadratic"), address).stdout.decode()
+        self.assertEqual(lines, built.splitlines())
 
     def test_lintian_finds_nothing(self):
         done = run(LINTIAN, *[self.deb(n) for n in ["quadratic", "quadratic-dbgsym"]])
