@@ -22,6 +22,17 @@ add_custom_command(OUTPUT ${changelog}
           -P ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake VERBATIM)
 
+# GNU objcopy and strip: the LLVM ones, which CMake takes for clang, stop on the static program's
+# relocation sections. The install script reads the cache's strip.
+foreach(tool OBJCOPY STRIP)
+  get_filename_component(name "${CMAKE_${tool}}" NAME)
+  if(name MATCHES "^llvm-")
+    string(TOLOWER ${tool} tool_name)
+    find_program(QUADRATIC_GNU_${tool} ${tool_name} REQUIRED)
+    set(CMAKE_${tool} ${QUADRATIC_GNU_${tool}} CACHE FILEPATH "GNU ${tool_name}" FORCE)
+  endif()
+endforeach()
+
 # The debugging information apart, in build-id/.build-id/XX/YYYY.debug, made anew after each link.
 set(debug_folder ${CMAKE_BINARY_DIR}/build-id)
 target_link_options(quadratic PRIVATE -Wl,--build-id=sha1)
@@ -41,7 +52,7 @@ install(TARGETS quadratic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Each package carries the licence and the changelog.
 foreach(component program dbgsym)
-  if(component STREQUAL program)
+  if(component STREQUAL "program")
     set(docdir ${CMAKE_INSTALL_DOCDIR})
     set(only_packaged "")
   else()
