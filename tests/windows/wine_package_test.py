@@ -1,7 +1,8 @@
 """The Windows packages under wine: the zip holds the program, the licence and the text on
 running it, and its program gives the verdict; the installer, run silently, installs the same
 files and an uninstaller and registers it, the installed program gives the verdict through a
-pipe, and the uninstaller, run silently, removes them all.
+pipe, and the uninstaller, run silently, removes them all. The installer is given its folder
+(/D): where wine puts the default one depends on whether 32-bit wine is there too.
 
 QUADRATIC_EXE names the built quadratic.exe, QUADRATIC_ZIP and QUADRATIC_INSTALLER the packages
 beside it; WINEPREFIX a prepared wine prefix (tests/windows/run.sh makes one)."""
@@ -26,12 +27,12 @@ PREFIX = os.environ["WINEPREFIX"]
 PACKAGE = os.path.basename(ZIP)[:-len(".zip")]
 ARCHITECTURE = PACKAGE.rsplit("-", 1)[1]
 FILES = ["LICENSE.txt", "README.txt", "quadratic.exe"]
-# Where the installer puts the program: a 32-bit installer on 64-bit Windows (as wine64 is)
-# takes the 32-bit programs' folder.
-PROGRAM_FILES = {"win64": "Program Files", "win32": "Program Files (x86)"}[ARCHITECTURE]
-INSTALLED = os.path.join(PREFIX, "drive_c", PROGRAM_FILES, "quadratic")
-INSTALLED_ON_WINDOWS = "C:\\" + PROGRAM_FILES + "\\quadratic\\"
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\quadratic"
+INSTALLED = os.path.join(PREFIX, "drive_c", "quadratic-test")
+INSTALLED_ON_WINDOWS = "C:\\quadratic-test\\"
+# The uninstaller's entry among the machine's programs, in wine's file of the machine's registry
+# (a 32-bit installer writes it in the 32-bit programs' view).
+UNINSTALL_KEY = re.compile(r"^\[Software\\\\(Wow6432Node\\\\)?Microsoft\\\\Windows\\\\CurrentVersion"
+                           r"\\\\Uninstall\\\\quadratic\]", re.M | re.I)
 SESSION = [PROMPT, HEADING, "x1=2.0000", "x2=1.0000", CLOSING, ""]
 TIMEOUT = 120.0
 
@@ -48,14 +49,14 @@ def session_of(program):
 
 
 def wait_for_wine_to_end():
-    """Every process of the prefix gone: an NSIS uninstaller runs on as a copy of itself after
-    the one started has ended."""
+    """Every process of the prefix gone and the registry written out: an NSIS uninstaller runs
+    on as a copy of itself after the one started has ended."""
     subprocess.run(["wineserver", "-w"], timeout=TIMEOUT, check=True)
 
 
 def registered():
-    code, out = wine("reg", "query", UNINSTALL_KEY)
-    return code == 0 and b"DisplayName" in out
+    with open(os.path.join(PREFIX, "system.reg"), encoding="utf-8", errors="replace") as f:
+        return UNINSTALL_KEY.search(f.read()) is not None
 
 
 def read(path):
@@ -96,7 +97,7 @@ class Installer(unittest.TestCase):
 
     def test_it_installs_silently_runs_and_uninstalls_silently(self):
         self.assertFalse(os.path.exists(INSTALLED), "an earlier copy that its uninstaller left")
-        self.assertEqual(wine(INSTALLER, "/S")[0], 0)
+        self.assertEqual(wine(INSTALLER, "/S", "/D=" + INSTALLED_ON_WINDOWS.rstrip("\\"))[0], 0)
         wait_for_wine_to_end()
         self.assertEqual(sorted(os.listdir(INSTALLED)), sorted(FILES + ["Uninstall.exe"]))
         self.assertEqual(read(os.path.join(INSTALLED, "quadratic.exe")), read(PROGRAM))
