@@ -63,7 +63,7 @@ void MainBody() {
   WriteLine(LongLine());
   WriteLine("\x8f\xe0\xa8\xa2\xa5\xe2, \xac\xa8\xe0");  // "Привет, мир" in code page 866
   WriteLine("line?");
-  WriteLine(std::string("[").append(ReadTypedLine()).append("]"));
+  WriteLine("[" + ReadTypedLine() + "]");
   WriteLine("number?");
   Extended value = 0;
   ReadReal(Input(), value);

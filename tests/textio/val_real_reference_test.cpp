@@ -130,7 +130,7 @@ TEST(ValRealReferenceTest, RandomTokens) {
     } else {
       if (below(3) == 0) token += below(2) == 0 ? "-" : "+";
       token += digits(below(4) == 0 ? below(60) : below(22));
-      if (below(2) == 0) token.append(".").append(digits(below(4) == 0 ? below(200) : below(22)));
+      if (below(2) == 0) token += "." + digits(below(4) == 0 ? below(200) : below(22));
       if (below(2) == 0) {
         token += below(2) == 0 ? "e" : "E";
         if (below(2) == 0) token += below(2) == 0 ? "-" : "+";
