@@ -13,6 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained executable: no DLL of the compiler's run-time beside it.
 # The image is loaded at a fixed base below 4 GiB, so that the code addresses of the
 # error report fit its 8 hexadecimal digits and can be looked up with addr2line (a 64-bit
-# image also keeps from high addresses; a 32-bit one has none).
+# image also keeps from high addresses; a 32-bit one has none). The linker leaves its time
+# stamp out of the image's header, so that two builds give the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static -static-libgcc -static-libstdc++ -Wl,--image-base=0x400000 -Wl,--disable-dynamicbase ${MINGW_EXTRA_LINKER_FLAGS}")
+    "-static -static-libgcc -static-libstdc++ -Wl,--image-base=0x400000 -Wl,--disable-dynamicbase -Wl,--no-insert-timestamp ${MINGW_EXTRA_LINKER_FLAGS}")

@@ -15,7 +15,8 @@
 namespace {
 void Say(const char* text) {
   for (std::size_t left = std::strlen(text); left > 0;) {
-    const ssize_t n = write(STDERR_FILENO, text, left);
+    // Windows' write counts in an unsigned int; the texts here are a few bytes long.
+    const ssize_t n = write(STDERR_FILENO, text, static_cast<unsigned>(left));
     if (n <= 0) return;
     text += n;
     left -= static_cast<std::size_t>(n);
