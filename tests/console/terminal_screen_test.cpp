@@ -441,8 +441,9 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
     Close();
   }
 }
-// A resize: the model takes the new size, keeping the rows nearest the cursor and the
+// A resize: the window takes the new size, showing the rows nearest the cursor and the
 // columns from the left, and the terminal, whatever it shows, is drawn afresh from it.
+// The cursor keeps its cell, shown at the window's nearest one when it is hidden.
 TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
   struct Case {
     const char* Name;
@@ -482,9 +483,51 @@ TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
     ScreenInfo info;
     Screen().GetScreenBufferInfo(info);
     EXPECT_EQ(info.Right, c.Width - 1) << c.Name;
-    EXPECT_EQ(info.Bottom, c.Height - 1) << c.Name;
-    EXPECT_EQ(info.CursorX, c.CursorX) << c.Name;
-    EXPECT_EQ(info.CursorY, c.CursorY) << c.Name;
+    EXPECT_EQ(info.Bottom - info.Top, c.Height - 1) << c.Name;
+    EXPECT_EQ(info.CursorX, 2) << c.Name;
+    EXPECT_EQ(info.CursorY - info.Top, c.CursorY) << c.Name;
+    Close();
+  }
+}
+
+// A smaller window hides cells without dropping them: growing back shows what the window
+// showed, with what was drawn meanwhile, the rows scrolled meanwhile moved whole.
+TEST_F(TerminalScreenTest, AShrinkUndoneShowsWhatWasDrawnAndWhatWasDrawnMeanwhile) {
+  struct Case {
+    const char* Name;
+    int Width, Height;  // the smaller window
+    const char* Meanwhile;
+    std::vector<std::string> Rows;  // after growing back to 8 × 4
+    int CursorX, CursorY;
+  };
+  const Case cases[] = {
+      {"narrower", 3, 4, "", {"top     ", "middle  ", "abcdef  ", "        "}, 6, 2},
+      {"lower", 8, 1, "", {"top     ", "middle  ", "abcdef  ", "        "}, 6, 2},
+      {"to one cell", 1, 1, "", {"top     ", "middle  ", "abcdef  ", "        "}, 6, 2},
+      {"drawn meanwhile", 3, 2, "\rxy", {"top     ", "middle  ", "xycdef  ", "        "}, 2, 2},
+      {"scrolled meanwhile",
+       3,
+       2,
+       "\r\nxy",
+       {"top     ", "abcdef  ", "xy      ", "        "},
+       2,
+       2},
+  };
+  for (const Case& c : cases) {
+    Open(8, 4);
+    ClrScr();
+    Draw("top\r\nmiddle\r\nabcdef");
+    Screen().Resize(c.Width, c.Height);
+    SetUpWindow();
+    Draw(c.Meanwhile);
+    Written();
+    Screen().Resize(8, 4);
+    VtScreen vt(8, 4, '#');
+    vt.Feed(Written());
+    for (int y = 0; y < 4; ++y)
+      EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
+    EXPECT_EQ(vt.X(), c.CursorX) << c.Name;
+    EXPECT_EQ(vt.Y(), c.CursorY) << c.Name;
     Close();
   }
 }
@@ -523,9 +566,9 @@ TEST_F(TerminalScreenTest, EverySizeGivesAWindowWithinTheModelsBound) {
       ScreenInfo info;
       Screen().GetScreenBufferInfo(info);
       EXPECT_EQ(info.Right + 1, c.Columns);
-      EXPECT_EQ(info.Bottom + 1, c.Rows);
+      EXPECT_EQ(info.Bottom - info.Top + 1, c.Rows);
       EXPECT_EQ(info.CursorX, std::min(3, c.Columns - 1));
-      EXPECT_EQ(info.CursorY, c.Rows - 1);
+      EXPECT_EQ(info.CursorY - info.Top, c.Rows - 1);
       Close();
     }
   }
