@@ -11,6 +11,7 @@ std::uint8_t ScanCode = 0;
 bool SpecialKey = false;
 bool DoingNumChars = false;
 std::uint8_t DoingNumCode = 0;
+void (*WindowResized)() = nullptr;
 
 namespace {
 constexpr std::uint16_t VkShift = 16, VkControl = 17, VkMenu = 18, VkCapital = 20, VkNumLock = 144,
@@ -100,11 +101,13 @@ bool DeliverComposedCode(const KeyEventRecord& key) {
 }
 
 // One event out of the queue; true when it gives a key. A window that changed size is
-// taken anew, with the cursor that the console now has; other events are dropped.
+// taken anew, with the cursor that the console now has, and told of; other events are
+// dropped.
 bool TakeEvent(const InputRecord& record) {
   if (record.EventType == InputRecord::Size) {
     SetUpWindow();
     GetScreenCursor();
+    if (WindowResized) WindowResized();
     return false;
   }
   if (record.EventType != InputRecord::Key) return false;

@@ -18,6 +18,8 @@ extern std::uint8_t DoingNumCode;
 inline constexpr std::array<std::uint8_t, 13> CtrlKeypadKeys = {119, 141, 132, 142, 115, 143, 116,
                                                                 78,  117, 145, 118, 146, 147};
 
+// Called, while set, once the console has taken a window that changed size.
+extern void (*WindowResized)();
 // True when a key byte is available; takes events out of the queue until one gives a key.
 bool KeyPressed();
 // Waits for a key, pausing between polls, and returns its next byte.

@@ -4,6 +4,8 @@
 #include "console/platform/console_platform.h"
 #include "console/window.h"
 
+std::uint32_t WindowScrolls = 0;
+
 namespace {
 bool IsControlByte(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
@@ -17,6 +19,7 @@ void WrapAndScroll() {
   while (CurrY > WindMaxY) {
     RemoveLine(1);
     --CurrY;
+    ++WindowScrolls;
   }
 }
 

@@ -16,5 +16,8 @@ void WriteChar(unsigned char c);
 // at WindMinX of the next row, piece after piece; a run that ends in the rightmost
 // column leaves CurrX at WindMaxX + 1, so the next byte wraps.
 void WriteStr(std::span<const unsigned char> run);
+// The rows the writer has scrolled the window by, counting on, so that whoever keeps a
+// place in the window can follow it.
+extern std::uint32_t WindowScrolls;
 // Moves the window's rows below window row y up by one; the bottom row becomes blank.
 void RemoveLine(std::uint32_t y);
