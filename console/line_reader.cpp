@@ -92,7 +92,9 @@ void RedrawLine() {
     CurrX = WindMinX;
     CurrY = WindMinY;
   }
+  // The window follows a cursor that it hid.
   SetScreenCursor(CurrX, CurrY);
+  SetUpWindow();
 }
 
 void Type(TextRec& t, unsigned char c) {

@@ -64,8 +64,14 @@ void TerminalScreen::GetWindowInfo(ScreenInfo& info) {
   info.Bottom = WindowBottom();
 }
 
+// A cursor placed in a row that the window hides moves the window to it, as a console's
+// window follows its cursor.
 void TerminalScreen::SetCursorPosition(int x, int y) {
-  if (!InWindow(x, y)) return;
+  if (x < 0 || x >= windowWidth_ || y < 0 || y >= height_) return;
+  if (!InWindow(x, y)) {
+    windowTop_ = y < windowTop_ ? y : y - windowHeight_ + 1;
+    std::fill(dirty_.begin(), dirty_.end(), true);
+  }
   cursorX_ = x;
   cursorY_ = y;
   cursorKnown_ = true;

@@ -37,7 +37,7 @@ class TerminalScreen final : public ScreenSide {
   // where text and scrolling never cover what the terminal showed before.
   void GetScreenBufferInfo(ScreenInfo& info) override;
   void GetWindowInfo(ScreenInfo& info) override;
-  // Moves the cursor and flushes the batch.
+  // Moves the cursor, and the window to a hidden row, and flushes the batch.
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;
   void FillCharacter(unsigned char c, int count, int x, int y) override;
