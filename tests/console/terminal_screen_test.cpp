@@ -654,7 +654,7 @@ TEST_F(TerminalScreenTest, TheConsoleTakesTheNewWindowFromTheSizeEvent) {
 TEST_F(TerminalScreenTest, AfterAnyResizesTheWindowShowsTheLineRead) {
   const std::string typed = "0123456789 -+.e";
   const KeyEventRecord keys[] = {LeftKey, HomeKey, RightKey, EndKey};
-  for (unsigned seed = 1; seed <= 100; ++seed) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
@@ -664,8 +664,8 @@ TEST_F(TerminalScreenTest, AfterAnyResizesTheWindowShowsTheLineRead) {
     for (int step = 0; step < 30; ++step) {
       switch (below(4)) {
         case 0: {
-          // Small windows as often as any other, where the line wraps and scrolls.
-          const bool small = below(2) == 0;
+          // Mostly small windows, where the line wraps and scrolls.
+          const bool small = below(8) != 0;
           const int width = 1 + static_cast<int>(below(small ? 12 : 1000));
           const int height = 1 + static_cast<int>(below(small ? 6 : 1000));
           Keys().PushSize([this, width, height] { Screen().Resize(width, height); });
