@@ -11,8 +11,9 @@
 
 namespace {
 
-// One step of typing: text (each byte a key press), or one key.
-using Step = std::variant<std::string, KeyEventRecord>;
+// One step of typing: text (each byte a key press), one key, or the window changing to
+// a rectangle of the grid, with its size event.
+using Step = std::variant<std::string, KeyEventRecord, CellRect>;
 
 class LineReaderTest : public MemoryConsoleTest {
  protected:
@@ -20,10 +21,15 @@ class LineReaderTest : public MemoryConsoleTest {
     for (const Step& step : steps) {
       if (const auto* text = std::get_if<std::string>(&step)) {
         Keys().Type(*text);
+      } else if (const auto* window = std::get_if<CellRect>(&step)) {
+        Resize(*window);
       } else {
         Press(std::get<KeyEventRecord>(step));
       }
     }
+  }
+  void Resize(const CellRect& window) {
+    Keys().PushSize([this, window] { Display().SetWindow(window); });
   }
 };
 
@@ -76,6 +82,60 @@ TEST_F(LineReaderTest, EditingKeysOnATenColumnWindow) {
     EXPECT_EQ(ReadLine(), c.line + "\r\n") << c.name;
     EXPECT_EQ(Display().Row(0), c.firstRow) << c.name;
     EXPECT_EQ(ConsoleCursor(), Cursor(0, 1)) << c.name;
+  }
+}
+
+// A window that changes size while a line is read: the line is drawn again from its
+// start at the new width, the cursor at the edit position, so that the rows show the
+// line that is read; only Home, Left and Backspace in the leftmost column leave the
+// cursor on its row until then.
+TEST_F(LineReaderTest, TheLineIsDrawnAgainWhenTheWindowChangesSize) {
+  const CellRect wide{0, 0, 9, 3}, narrow{0, 0, 2, 3}, oneCell{0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string line;
+    Screen rows;
+    Cursor cursor;
+  } cases[] = {
+      {"through 3 columns and back",
+       {"1 -3", narrow, wide, " 2"},
+       "1 -3 2",
+       {"1 -3 2    ", "          ", "          ", "          "},
+       {0, 1}},
+      {"through one cell and back",
+       {"1 -3", oneCell, wide, " 2"},
+       "1 -3 2",
+       {"1 -3 2    ", "          ", "          ", "          "},
+       {0, 1}},
+      {"typed on at 3 columns",
+       {"1 -3", narrow, " 2"},
+       "1 -3 2",
+       {"1 -       ", "3 2       ", "          ", "          "},
+       {0, 3}},
+      {"the edit position kept",
+       {"abcdef", LeftKey, LeftKey, narrow, "X"},
+       "abcdXf",
+       {"abc       ", "dXf       ", "          ", "          "},
+       {0, 2}},
+      {"Backspace at 3 columns, then wider",
+       {"abcd", narrow, "\b", wide, "e"},
+       "abce",
+       {"abce      ", "          ", "          ", "          "},
+       {0, 1}},
+      {"Home in the leftmost column, then wider",
+       {"abcd", narrow, HomeKey, "X", wide},
+       "Xbcd",
+       {"Xbcd      ", "          ", "          ", "          "},
+       {0, 1}},
+  };
+  for (const Case& c : cases) {
+    Open(10, 4);
+    Queue(c.steps);
+    Keys().Type("\r");
+    EXPECT_EQ(ReadLine(), c.line + "\r\n") << c.name;
+    EXPECT_EQ(Display().Rows(), c.rows) << c.name;
+    EXPECT_EQ(ConsoleCursor(), c.cursor) << c.name;
   }
 }
 

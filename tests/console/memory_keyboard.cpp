@@ -22,7 +22,7 @@ std::uint16_t VirtualKeyOf(unsigned char c) {
 }  // namespace
 
 void MemoryKeyboard::Push(const InputRecord& record, int afterPauses) {
-  events_.push_back({record, pauses_ + afterPauses});
+  events_.push_back({record, pauses_ + afterPauses, nullptr});
 }
 
 void MemoryKeyboard::PushKey(const KeyEventRecord& key, int afterPauses) {
@@ -35,6 +35,12 @@ void MemoryKeyboard::PushOtherEvent() {
   InputRecord record;
   record.EventType = InputRecord::Other;
   Push(record);
+}
+
+void MemoryKeyboard::PushSize(std::function<void()> resize) {
+  InputRecord record;
+  record.EventType = InputRecord::Size;
+  events_.push_back({record, pauses_, std::move(resize)});
 }
 
 void MemoryKeyboard::Type(std::string_view text) {
@@ -55,8 +61,10 @@ std::uint32_t MemoryKeyboard::GetNumberOfInputEvents() {
 
 bool MemoryKeyboard::ReadInput(InputRecord& record) {
   if (events_.empty() || events_.front().ReadyAt > pauses_) return false;
-  record = events_.front().Record;
+  const PendingEvent event = events_.front();
   events_.pop_front();
+  if (event.OnRead) event.OnRead();
+  record = event.Record;
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 
 #include "console/platform/keyboard_side.h"
@@ -17,6 +18,9 @@ class MemoryKeyboard final : public KeyboardSide {
   void Push(const InputRecord& record, int afterPauses = 0);
   void PushKey(const KeyEventRecord& key, int afterPauses = 0);
   void PushOtherEvent();
+  // A size event; resize runs as the event is read, so that the console's window changes
+  // at that point of the queue.
+  void PushSize(std::function<void()> resize);
   // Each byte typed as a key press and release, with the virtual key a US keyboard
   // gives it (bytes 1 to 26 other than 8, 9 and 13 as Ctrl with a letter).
   void Type(std::string_view text);
@@ -32,6 +36,7 @@ class MemoryKeyboard final : public KeyboardSide {
   struct PendingEvent {
     InputRecord Record;
     int ReadyAt;  // pause count from which the event is visible
+    std::function<void()> OnRead;
   };
 
   bool hasKeyboard_ = true;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/line_reader.h"
 #include "console/platform/cp866.h"
 #include "console/window.h"
+#include "tests/console/memory_console.h"
 #include "tests/console/memory_screen.h"
 #include "tests/console/screen_pipe.h"
 
@@ -228,6 +230,15 @@ class TerminalScreenTest : public ::testing::Test {
 
   std::string Written() { return pipe_.Written(); }
   void Draw(const std::string& bytes) { DrawThroughWriter(bytes); }
+  // A line read as Input's refill does, without its CR LF.
+  std::string ReadLine() {
+    TextRec t{};
+    t.BufPtr = t.Buffer;
+    t.BufSize = TextBufSize;
+    CrtRead(t);
+    return std::string(reinterpret_cast<const char*>(t.BufPtr),
+                       static_cast<std::size_t>(t.BufEnd - 2));
+  }
 
   TerminalScreen& Screen() { return *screen_; }
   MemoryKeyboard& Keys() { return pipe_.Keys(); }
@@ -441,8 +452,9 @@ TEST_F(TerminalScreenTest, TheTerminalShowsWhatAMemoryConsoleHolds) {
     Close();
   }
 }
-// A resize: the model takes the new size, keeping the rows nearest the cursor and the
+// A resize: the window takes the new size, showing the rows nearest the cursor and the
 // columns from the left, and the terminal, whatever it shows, is drawn afresh from it.
+// The cursor keeps its cell, shown at the window's nearest one when it is hidden.
 TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
   struct Case {
     const char* Name;
@@ -482,9 +494,84 @@ TEST_F(TerminalScreenTest, AResizeDrawsTheWindowAfreshAtTheNewSize) {
     ScreenInfo info;
     Screen().GetScreenBufferInfo(info);
     EXPECT_EQ(info.Right, c.Width - 1) << c.Name;
-    EXPECT_EQ(info.Bottom, c.Height - 1) << c.Name;
-    EXPECT_EQ(info.CursorX, c.CursorX) << c.Name;
-    EXPECT_EQ(info.CursorY, c.CursorY) << c.Name;
+    EXPECT_EQ(info.Bottom - info.Top, c.Height - 1) << c.Name;
+    EXPECT_EQ(info.CursorX, 2) << c.Name;
+    EXPECT_EQ(info.CursorY - info.Top, c.CursorY) << c.Name;
+    Close();
+  }
+}
+
+// A smaller window hides cells without dropping them: growing back shows what the window
+// showed, with what was drawn meanwhile, the rows scrolled meanwhile moved whole.
+TEST_F(TerminalScreenTest, AShrinkUndoneShowsWhatWasDrawnAndWhatWasDrawnMeanwhile) {
+  struct Case {
+    const char* Name;
+    int Width, Height;  // the smaller window
+    const char* Meanwhile;
+    std::vector<std::string> Rows;  // after growing back to 8 × 4
+    int CursorX, CursorY;
+  };
+  const Case cases[] = {
+      {"narrower", 3, 4, "", {"top     ", "middle  ", "abcdef  ", "        "}, 6, 2},
+      {"lower", 8, 1, "", {"top     ", "middle  ", "abcdef  ", "        "}, 6, 2},
+      {"to one cell", 1, 1, "", {"top     ", "middle  ", "abcdef  ", "        "}, 6, 2},
+      {"drawn meanwhile", 3, 2, "\rxy", {"top     ", "middle  ", "xycdef  ", "        "}, 2, 2},
+      {"scrolled meanwhile",
+       3,
+       2,
+       "\r\nxy",
+       {"top     ", "abcdef  ", "xy      ", "        "},
+       2,
+       2},
+  };
+  for (const Case& c : cases) {
+    Open(8, 4);
+    ClrScr();
+    Draw("top\r\nmiddle\r\nabcdef");
+    Screen().Resize(c.Width, c.Height);
+    SetUpWindow();
+    Draw(c.Meanwhile);
+    Written();
+    Screen().Resize(8, 4);
+    VtScreen vt(8, 4, '#');
+    vt.Feed(Written());
+    for (int y = 0; y < 4; ++y)
+      EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
+    EXPECT_EQ(vt.X(), c.CursorX) << c.Name;
+    EXPECT_EQ(vt.Y(), c.CursorY) << c.Name;
+    Close();
+  }
+}
+
+// The cursor placed in a row that the window hides brings the window to it, above or
+// below; a column beyond the window is no place for it.
+TEST_F(TerminalScreenTest, TheWindowFollowsTheCursorToAHiddenRow) {
+  struct Case {
+    const char* Name;
+    int X, Y;
+    std::vector<std::string> Rows;
+    int CursorX, CursorY;  // in the window
+  };
+  const Case cases[] = {
+      {"above", 1, 0, {"r0  ", "r1  "}, 1, 0},
+      {"below", 0, 3, {"r2  ", "r3  "}, 0, 1},
+      {"beyond the right edge", 5, 0, {"r1  ", "r2  "}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    Open(6, 6);
+    ClrScr();
+    Draw("r0\r\nr1\r\nr2\r\nr3\r\nr4\r\nab");
+    GotoXY32(3, 3);
+    Screen().Resize(4, 2);
+    Written();
+    Screen().SetCursorPosition(c.X, c.Y);
+    Screen().Redraw();
+    VtScreen vt(4, 2, '#');
+    vt.Feed(Written());
+    for (int y = 0; y < 2; ++y)
+      EXPECT_EQ(vt.Row(y), c.Rows[static_cast<std::size_t>(y)]) << c.Name << " row " << y;
+    EXPECT_EQ(vt.X(), c.CursorX) << c.Name;
+    EXPECT_EQ(vt.Y(), c.CursorY) << c.Name;
     Close();
   }
 }
@@ -523,9 +610,9 @@ TEST_F(TerminalScreenTest, EverySizeGivesAWindowWithinTheModelsBound) {
       ScreenInfo info;
       Screen().GetScreenBufferInfo(info);
       EXPECT_EQ(info.Right + 1, c.Columns);
-      EXPECT_EQ(info.Bottom + 1, c.Rows);
+      EXPECT_EQ(info.Bottom - info.Top + 1, c.Rows);
       EXPECT_EQ(info.CursorX, std::min(3, c.Columns - 1));
-      EXPECT_EQ(info.CursorY, c.Rows - 1);
+      EXPECT_EQ(info.CursorY - info.Top, c.Rows - 1);
       Close();
     }
   }
@@ -558,6 +645,60 @@ TEST_F(TerminalScreenTest, TheConsoleTakesTheNewWindowFromTheSizeEvent) {
   EXPECT_EQ(vt.Row(1), "i   ");
   EXPECT_EQ(vt.Row(2), "j   ");
   EXPECT_EQ(vt.Scrolls(), 1);
+}
+
+// Whatever sizes the window takes while a line is typed and edited, from 1 × 1 to
+// 1000 × 1000, the window, once large again, shows the line read from its start, and
+// blanks after it; the row above holds what was drawn before, unless the line's own
+// scrolling took it away.
+TEST_F(TerminalScreenTest, AfterAnyResizesTheWindowShowsTheLineRead) {
+  const std::string typed = "0123456789 -+.e";
+  const KeyEventRecord keys[] = {LeftKey, HomeKey, RightKey, EndKey};
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    Open(80, 24);
+    ClrScr();
+    Draw("top\r\n");
+    for (int step = 0; step < 30; ++step) {
+      switch (below(4)) {
+        case 0: {
+          // Mostly small windows, where the line wraps and scrolls.
+          const bool small = below(8) != 0;
+          const int width = 1 + static_cast<int>(below(small ? 12 : 1000));
+          const int height = 1 + static_cast<int>(below(small ? 6 : 1000));
+          Keys().PushSize([this, width, height] { Screen().Resize(width, height); });
+          break;
+        }
+        case 1: Keys().Type("\b"); break;
+        case 2: {
+          KeyEventRecord key = keys[below(std::size(keys))];
+          Keys().PushKey(key);
+          key.KeyDown = false;
+          Keys().PushKey(key);
+          break;
+        }
+        default:
+          for (std::size_t n = 1 + below(5); n > 0; --n)
+            Keys().Type(typed.substr(below(typed.size()), 1));
+      }
+    }
+    const int width = 80 + static_cast<int>(below(40));
+    const int height = 24 + static_cast<int>(below(10));
+    Keys().PushSize([this, width, height] {
+      Written();
+      Screen().Resize(width, height);
+    });
+    Keys().Type("\r");
+    const std::string line = ReadLine();
+    VtScreen vt(width, height, '#');
+    vt.Feed(Written());
+    std::string shown;
+    for (int y = vt.Row(0).starts_with("top") ? 1 : 0; y < height; ++y) shown += vt.Row(y);
+    EXPECT_EQ(shown, line + std::string(shown.size() - std::min(shown.size(), line.size()), ' '));
+    Close();
+  }
 }
 
 // A redraw after a stop draws every cell again, whatever the terminal showed meanwhile.

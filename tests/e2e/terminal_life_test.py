@@ -1,6 +1,7 @@
 """The terminal's life around the program, in tmux: stopped by SIGTSTP at each of its
 waits and brought back with fg from an interactive bash, started in the background, and
-resized, once and in a storm, in the middle of a wrapped line."""
+resized, once and in a storm, in the middle of a wrapped line, and through a smaller
+window and back."""
 import os
 import shlex
 import signal
@@ -138,12 +139,12 @@ class Resizes(unittest.TestCase):
         t.type("1 -3 2" + " " * 40)
         t.wait_for_cursor((6, 2))
         t.resize(80, 24)
-        # The rows hold what will be read; what follows is drawn for the new width.
+        # The line is drawn again at the new width, the cursor at its end.
         t.wait_for_rows(0, [PROMPT, "1 -3 2", ""])
         self.assertEqual(t.size(), (80, 24))
-        t.wait_for_cursor((6, 2))
+        t.wait_for_cursor((46, 1))
         t.keys("Enter")
-        t.wait_for_rows(0, [PROMPT, "1 -3 2", ""] + VERDICT + [""])
+        t.wait_for_rows(0, [PROMPT, "1 -3 2"] + VERDICT + [""])
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
 
@@ -162,6 +163,42 @@ class Resizes(unittest.TestCase):
         t.keys("Enter")
         # The window's own scrolling, within its four rows.
         t.wait_for_rows(0, VERDICT[1:] + [""])
+        t.keys("Enter")
+        self.assertEqual(t.exit_code(), 0)
+
+    def test_through_a_smaller_window_and_back_the_rows_show_the_line_read(self):
+        # The size, and the rows and the cursor that the line is drawn again in there.
+        cases = [((3, 24), 1, ["1 -", "3", ""], (1, 2)), ((1, 1), 0, [""], (0, 0))]
+        for size, row, rows, cursor in cases:
+            with self.subTest(size=size):
+                t = self.start(80, 24)
+                t.type("1 -3")
+                t.wait_for_rows(1, ["1 -3"])
+                t.resize(*size)
+                t.wait_for_rows(row, rows)
+                t.wait_for_cursor(cursor)
+                t.resize(80, 24)
+                t.wait_for_rows(0, [PROMPT, "1 -3", ""])
+                t.wait_for_cursor((4, 1))
+                t.type(" 2")
+                t.keys("Enter")
+                t.wait_for_rows(0, [PROMPT, "1 -3 2"] + VERDICT + [""])
+                t.wait_for_cursor((0, 6))
+                t.keys("Enter")
+                self.assertEqual(t.exit_code(), 0)
+                t.close()
+
+    def test_through_a_smaller_window_and_back_the_closing_wait_is_shown(self):
+        t = self.start(80, 24)
+        t.type("1 -3 2")
+        t.keys("Enter")
+        t.wait_for_rows(0, [PROMPT, "1 -3 2"] + VERDICT + [""])
+        t.resize(5, 3)
+        t.wait_for_rows(0, ["x2=1.", CLOSING[:5], ""])
+        t.wait_for_cursor((0, 2))
+        t.resize(80, 24)
+        t.wait_for_rows(0, [PROMPT, "1 -3 2"] + VERDICT + [""])
+        t.wait_for_cursor((0, 6))
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
 

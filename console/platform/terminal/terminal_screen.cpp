@@ -34,6 +34,8 @@ TerminalScreen::TerminalScreen(ByteSink sink, int width, int height, CursorAsker
       askCursor_(std::move(askCursor)),
       width_(ModelWidth(width, height)),
       height_(ModelHeight(height)),
+      windowWidth_(width_),
+      windowHeight_(height_),
       cells_(CellCount(width_, height_)),
       dirty_(static_cast<std::size_t>(height_), true),
       cursorX_(0),
@@ -43,9 +45,9 @@ void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
   if (!cursorKnown_) {
     cursorKnown_ = true;
     const std::optional<CellPosition> cursor = askCursor_ ? askCursor_() : std::nullopt;
-    if (cursor && Inside(cursor->X, cursor->Y)) {
+    if (cursor && InWindow(cursor->X, cursor->Y + windowTop_)) {
       cursorX_ = cursor->X;
-      cursorY_ = cursor->Y;
+      cursorY_ = cursor->Y + windowTop_;
       output_.CursorIsAt(*cursor);
     }
   }
@@ -57,13 +59,19 @@ void TerminalScreen::GetScreenBufferInfo(ScreenInfo& info) {
 void TerminalScreen::GetWindowInfo(ScreenInfo& info) {
   info.Attribute = TerminalOutput::DefaultAttribute;
   info.Left = 0;
-  info.Top = 0;
-  info.Right = width_ - 1;
-  info.Bottom = height_ - 1;
+  info.Top = windowTop_;
+  info.Right = windowWidth_ - 1;
+  info.Bottom = WindowBottom();
 }
 
+// A cursor placed in a row that the window hides moves the window to it, as a console's
+// window follows its cursor.
 void TerminalScreen::SetCursorPosition(int x, int y) {
-  if (!Inside(x, y)) return;
+  if (x < 0 || x >= windowWidth_ || y < 0 || y >= height_) return;
+  if (!InWindow(x, y)) {
+    windowTop_ = y < windowTop_ ? y : y - windowHeight_ + 1;
+    std::fill(dirty_.begin(), dirty_.end(), true);
+  }
   cursorX_ = x;
   cursorY_ = y;
   cursorKnown_ = true;
@@ -107,21 +115,25 @@ void TerminalScreen::Scroll(const CellRect& source, const CellRect& clip, int de
     MoveCells(source, clip, destX, destY, fill);
     return;
   }
-  // The terminal's scroll moves what it shows as the model moves its cells, so cells
-  // not drawn yet are still drawn at their new places.
-  const int n = std::min(source.Top - destY, height_);
+  // The terminal's scroll moves what it shows as the model moves the window's rows, whole,
+  // so cells not drawn yet are still drawn at their new places and hidden columns stay
+  // with their rows.
+  const int n = std::min(source.Top - destY, windowHeight_);
   output_.ScrollUp(n);
-  std::copy(cells_.begin() + RowOffset(n, width_), cells_.end(), cells_.begin());
-  std::fill(cells_.end() - RowOffset(n, width_), cells_.end(), fill);
+  const auto top = cells_.begin() + RowOffset(windowTop_, width_);
+  const auto end = cells_.begin() + RowOffset(WindowBottom() + 1, width_);
+  std::copy(top + RowOffset(n, width_), end, top);
+  std::fill(end - RowOffset(n, width_), end, fill);
   std::fill(dirty_.begin(), dirty_.end(), true);
 }
 
 bool TerminalScreen::IsWholeScreenScrollUp(const CellRect& source, const CellRect& clip, int destX,
                                            int destY) const {
-  const bool wholeClip =
-      clip.Left <= 0 && clip.Top <= 0 && clip.Right >= width_ - 1 && clip.Bottom >= height_ - 1;
-  return wholeClip && source.Left == 0 && source.Right == width_ - 1 &&
-         source.Bottom >= height_ - 1 && destX == 0 && destY == 0 && source.Top > 0;
+  const bool wholeClip = clip.Left <= 0 && clip.Top <= windowTop_ &&
+                         clip.Right >= windowWidth_ - 1 && clip.Bottom >= WindowBottom();
+  return wholeClip && source.Left == 0 && source.Right == windowWidth_ - 1 &&
+         source.Bottom >= WindowBottom() && destX == 0 && destY == windowTop_ &&
+         source.Top > windowTop_;
 }
 
 // As the console does it: the source (within the grid) moves to the destination, only
@@ -154,35 +166,48 @@ void TerminalScreen::MoveCells(const CellRect& source, const CellRect& clip, int
 
 void TerminalScreen::Flush() {
   Render();
-  output_.MoveTo(cursorX_, cursorY_);
+  // A cursor that a smaller window hides shows at the window's nearest cell.
+  output_.MoveTo(std::min(cursorX_, windowWidth_ - 1),
+                 std::clamp(cursorY_ - windowTop_, 0, windowHeight_ - 1));
   // Whatever else reaches the terminal (a run-time error report) shows in its own colours.
   output_.SetPen(TerminalOutput::DefaultAttribute);
   output_.Flush();
 }
 
 void TerminalScreen::Resize(int terminalWidth, int terminalHeight) {
-  const int width = ModelWidth(terminalWidth, terminalHeight);
-  const int height = ModelHeight(terminalHeight);
-  // The rows from top on stay, so that the cursor's row is the last one kept.
-  const int top = cursorY_ >= height ? cursorY_ - height + 1 : 0;
+  windowWidth_ = ModelWidth(terminalWidth, terminalHeight);
+  windowHeight_ = ModelHeight(terminalHeight);
+  int width = std::max(width_, windowWidth_);
+  int height = std::max(height_, windowHeight_);
+  // Within the bound, the model gives up the rows farthest from the cursor first, then
+  // the columns beyond the window.
+  if (CellCount(width, height) > MaxCells) {
+    height = std::max(windowHeight_, static_cast<int>(MaxCells / static_cast<std::size_t>(width)));
+    if (CellCount(width, height) > MaxCells)
+      width = static_cast<int>(MaxCells / static_cast<std::size_t>(height));
+  }
+  Regrid(width, height, std::clamp(cursorY_ - height + 1, 0, std::max(0, height_ - height)));
+  windowTop_ = std::clamp(cursorY_ - windowHeight_ + 1, 0, height_ - windowHeight_);
+  Redraw();
+}
+
+void TerminalScreen::Regrid(int width, int height, int shift) {
   std::vector<ScreenCell> cells(CellCount(width, height),
                                 ScreenCell{' ', TerminalOutput::DefaultAttribute, true});
-  for (int y = 0; y < height && y + top < height_; ++y) {
+  for (int y = 0; y < height && y + shift < height_; ++y) {
     for (int x = 0; x < std::min(width, width_); ++x)
-      cells[CellIndex(x, y, width)] = At(x, y + top);
+      cells[CellIndex(x, y, width)] = At(x, y + shift);
   }
   cells_ = std::move(cells);
   dirty_.assign(static_cast<std::size_t>(height), true);
   width_ = width;
   height_ = height;
-  cursorY_ -= top;
-  cursorX_ = std::min(cursorX_, width - 1);
-  Redraw();
+  cursorY_ -= shift;
 }
 
 void TerminalScreen::Redraw() {
   std::fill(dirty_.begin(), dirty_.end(), true);
-  output_.Forget(width_, height_);
+  output_.Forget(windowWidth_, windowHeight_);
   output_.Clear();
   Flush();
 }
@@ -196,14 +221,14 @@ bool TerminalScreen::IsDefaultBlank(int x, int y) const {
 void TerminalScreen::Render() {
   if (std::find(dirty_.begin(), dirty_.end(), true) == dirty_.end()) return;
   EraseBlankRowsBelow();
-  for (int y = 0; y < height_; ++y) {
+  for (int y = windowTop_; y <= WindowBottom(); ++y) {
     if (dirty_[static_cast<std::size_t>(y)]) RenderRow(y);
   }
   std::fill(dirty_.begin(), dirty_.end(), false);
 }
 
 bool TerminalScreen::IsDefaultBlankRow(int y) const {
-  for (int x = 0; x < width_; ++x) {
+  for (int x = 0; x < windowWidth_; ++x) {
     if (!IsDefaultBlank(x, y)) return false;
   }
   return true;
@@ -212,42 +237,44 @@ bool TerminalScreen::IsDefaultBlankRow(int y) const {
 // Only a changed row can be blank and not yet shown so: the others were drawn.
 void TerminalScreen::EraseBlankRowsBelow() {
   bool changedBlankRow = false;
-  for (int y = 0; y < height_ && !changedBlankRow; ++y) {
+  for (int y = windowTop_; y <= WindowBottom() && !changedBlankRow; ++y) {
     changedBlankRow = dirty_[static_cast<std::size_t>(y)] && IsDefaultBlankRow(y);
   }
   if (!changedBlankRow) return;
-  int top = height_;  // the first of the blank rows at the bottom
-  int toDraw = 0;     // how many of them the terminal does not show blank
-  while (top > 0) {
+  int top = WindowBottom() + 1;  // the first of the blank rows at the bottom
+  int toDraw = 0;                // how many of them the terminal does not show blank
+  while (top > windowTop_) {
     const int y = top - 1;
     bool blank = true, drawn = true;
-    for (int x = 0; x < width_ && blank; ++x) {
+    for (int x = 0; x < windowWidth_ && blank; ++x) {
       blank = IsDefaultBlank(x, y);
-      drawn = drawn && output_.Shows(x, y, At(x, y));
+      drawn = drawn && output_.Shows(x, y - windowTop_, At(x, y));
     }
     if (!blank) break;
     if (!drawn) ++toDraw;
     top = y;
   }
-  if (toDraw >= EraseRowsWorth) output_.EraseRowsFrom(top);
+  if (toDraw >= EraseRowsWorth) output_.EraseRowsFrom(top - windowTop_);
 }
 
+// Draws model row y, a row of the window, in the terminal's row y - windowTop_.
 void TerminalScreen::RenderRow(int y) {
-  int blankFrom = width_;  // the row is blank in the default colours from here on
+  const int row = y - windowTop_;
+  int blankFrom = windowWidth_;  // the row is blank in the default colours from here on
   while (blankFrom > 0 && IsDefaultBlank(blankFrom - 1, y)) --blankFrom;
   bool tailWeighed = false;
-  for (int x = 0; x < width_; ++x) {
+  for (int x = 0; x < windowWidth_; ++x) {
     const ScreenCell& cell = At(x, y);
-    if (!cell.Known || output_.Shows(x, y, cell)) continue;
+    if (!cell.Known || output_.Shows(x, row, cell)) continue;
     if (x >= blankFrom && !tailWeighed) {
       tailWeighed = true;
       int toDraw = 0;
-      for (int i = x; i < width_; ++i) toDraw += output_.Shows(i, y, At(i, y)) ? 0 : 1;
+      for (int i = x; i < windowWidth_; ++i) toDraw += output_.Shows(i, row, At(i, y)) ? 0 : 1;
       if (toDraw >= EraseLineWorth) {
-        output_.EraseLineFrom(x, y);
+        output_.EraseLineFrom(x, row);
         return;
       }
     }
-    output_.Put(x, y, cell);
+    output_.Put(x, row, cell);
   }
 }

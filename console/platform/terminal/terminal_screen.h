@@ -1,7 +1,8 @@
-// The screen side on a terminal: a model of the window's cells (the window is the whole
-// terminal), mirrored to the terminal when a batch is flushed: only the cells that
-// differ from what the terminal shows are drawn. Cells start unknown, so the first write
-// of each cell is always drawn and cells never written keep what the terminal showed.
+// The screen side on a terminal: a model of cells as large as the largest terminal seen,
+// and the window, the part of it that the terminal shows, mirrored to the terminal when a
+// batch is flushed: only the cells that differ from what the terminal shows are drawn.
+// Cells start unknown, so the first write of each cell is always drawn and cells never
+// written keep what the terminal showed.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,7 @@ class TerminalScreen final : public ScreenSide {
   // where text and scrolling never cover what the terminal showed before.
   void GetScreenBufferInfo(ScreenInfo& info) override;
   void GetWindowInfo(ScreenInfo& info) override;
-  // Moves the cursor and flushes the batch.
+  // Moves the cursor, and the window to a hidden row, and flushes the batch.
   void SetCursorPosition(int x, int y) override;
   void FillAttribute(std::uint8_t attribute, int count, int x, int y) override;
   void FillCharacter(unsigned char c, int count, int x, int y) override;
@@ -49,9 +50,10 @@ class TerminalScreen final : public ScreenSide {
   void ControlByte(unsigned char) override {}
 
   void Flush() override;
-  // The terminal is now width × height: the model takes the new size (bounded as at the
-  // start), keeping the rows nearest the cursor when it shrinks and the columns from the
-  // left, and the terminal is drawn afresh from it.
+  // The terminal is now width × height: the window takes the new size (bounded as at the
+  // start) and the model grows to hold it; a smaller window hides cells without dropping
+  // them, shows the columns from the left and the rows nearest the cursor, down to it.
+  // The terminal is drawn afresh from the window.
   void Resize(int terminalWidth, int terminalHeight);
   // Draws the whole window afresh, whatever the terminal shows now.
   void Redraw();
@@ -60,6 +62,12 @@ class TerminalScreen final : public ScreenSide {
 
  private:
   bool Inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
+  bool InWindow(int x, int y) const {
+    return x >= 0 && x < windowWidth_ && y >= windowTop_ && y < windowTop_ + windowHeight_;
+  }
+  int WindowBottom() const { return windowTop_ + windowHeight_ - 1; }
+  // The model grows to width × height (bounded), its rows moved up by shift.
+  void Regrid(int width, int height, int shift);
   ScreenCell& At(int x, int y) { return cells_[CellIndex(x, y, width_)]; }
   const ScreenCell& At(int x, int y) const { return cells_[CellIndex(x, y, width_)]; }
   // Calls f on count consecutive cells from (x, y), row after row, up to the grid's end.
@@ -79,9 +87,10 @@ class TerminalScreen final : public ScreenSide {
 
   TerminalOutput output_;
   CursorAsker askCursor_;
-  int width_, height_;
+  int width_, height_;  // of the model
+  int windowWidth_, windowHeight_, windowTop_ = 0;
   std::vector<ScreenCell> cells_;
-  std::vector<bool> dirty_;  // rows changed since they were last drawn
+  std::vector<bool> dirty_;  // model rows changed since they were last drawn
   int cursorX_, cursorY_;
   bool cursorKnown_ = false;  // placed by the program, or asked of the terminal
 };
