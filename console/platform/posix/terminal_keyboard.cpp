@@ -44,14 +44,9 @@ void TerminalKeyboard::Pause() {
   }
   const Readiness ready = WaitForInputOrWake(fd_, timeout, life_ ? life_->WakeFd() : -1);
   if (ready.Woken && life_->TakeUp()) resized_ = true;
-  switch (ready.Input) {
-    case InputState::Ready: ReadOnce(); break;
-    case InputState::Nothing:
-      drained_ = true;
-      ExpireIfDue();
-      break;
-    case InputState::Ended: HangUp();
-  }
+  // Nothing there after the wait: the look that follows at once is left to the next wait.
+  if (ready.Input == InputState::Nothing) drained_ = true;
+  TakeWhatCame(ready.Input);
 }
 
 std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int timeoutMs) {
@@ -63,11 +58,7 @@ std::optional<CursorReport> TerminalKeyboard::QueryCursorPosition(int outFd, int
     report = decoder_.TakeCursorReport();
     const std::int64_t left = deadline - MonotonicMs();
     if (report || left <= 0) break;
-    switch (WaitForInput(fd_, static_cast<int>(left))) {
-      case InputState::Ready: ReadOnce(); break;
-      case InputState::Nothing: break;
-      case InputState::Ended: HangUp();
-    }
+    TakeWhatCame(WaitForInput(fd_, static_cast<int>(left)));
   }
   decoder_.ExpectCursorReport(false);
   return report;
@@ -86,7 +77,11 @@ void TerminalKeyboard::Look() {
     drained_ = false;
     return;
   }
-  switch (WaitForInput(fd_, 0)) {
+  TakeWhatCame(WaitForInput(fd_, 0));
+}
+
+void TerminalKeyboard::TakeWhatCame(InputState state) {
+  switch (state) {
     case InputState::Ready: ReadOnce(); break;
     case InputState::Nothing: ExpireIfDue(); break;
     case InputState::Ended: HangUp();
@@ -116,8 +111,11 @@ void TerminalKeyboard::ReadOnce() {
   }
   drained_ = n < sizeof bytes;
   // The rest of a sequence that waits unread in the terminal is no reason for a timeout.
-  if (drained_) ExpireIfDue();
-  ActOnAnswers();
+  if (drained_) {
+    ExpireIfDue();
+  } else {
+    ActOnAnswers();
+  }
 }
 
 void TerminalKeyboard::ExpireIfDue() {

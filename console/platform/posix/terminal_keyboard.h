@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/platform/keyboard_side.h"
+#include "console/platform/posix/posix_io.h"
 #include "console/platform/posix/terminal_life.h"
 #include "console/platform/posix/terminal_modes.h"
 #include "console/platform/terminal/input_decoder.h"
@@ -50,6 +51,9 @@ class TerminalKeyboard final : public KeyboardSide {
  private:
   // Looks whether input is there, without waiting, and decodes it.
   void Look();
+  // What a wait found: input read and decoded, nothing (a sequence whose wait ran out is
+  // ended), or the end of input, which ends the program.
+  void TakeWhatCame(InputState state);
   // One read of what the terminal holds, decoded; the end of input ends the program.
   void ReadOnce();
   // Ends a sequence whose wait has run out; only where nothing is left unread.
