@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,7 +366,8 @@ std::vector<std::string> Split(const std::string& bytes, std::size_t size) {
 // when none is due is the Esc key after the usual wait.
 TEST(InputDecoder, AnAnswerThatComesSlowlyIsNeverTyped) {
   const std::string typed = "1 -3 2";
-  const std::vector<Event> keys = Decode(*std::make_unique<InputDecoder>(), typed);
+  InputDecoder plain;
+  const std::vector<Event> keys = Decode(plain, typed);
   for (std::size_t piece : {1, 2, 3}) {
     for (std::int64_t gap : {0, 50, 400}) {
       InputDecoder decoder;
