@@ -1,0 +1,14 @@
+# libvterm as the terminal of the harness's tests (native build only): the shim that
+# Python loads, and its tests.
+quadratic_require_program(PKG_CONFIG_EXECUTABLE pkg-config pkg-config)
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(VTERM QUIET IMPORTED_TARGET vterm)
+endif()
+quadratic_require_result("${VTERM_FOUND}" "the pkg-config module vterm" libvterm-dev)
+
+if(VTERM_FOUND)
+  add_library(vterm_shim MODULE ${CMAKE_CURRENT_LIST_DIR}/vterm_shim.c)
+  target_link_libraries(vterm_shim PRIVATE PkgConfig::VTERM)
+  set_target_properties(vterm_shim PROPERTIES PREFIX lib OUTPUT_NAME vterm_shim C_STANDARD 11)
+endif()
