@@ -14,9 +14,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
-from vterm_session import VtermSession  # noqa: E402
+from vterm_session import sessions  # noqa: E402
 
-SESSIONS = {"tmux": TmuxSession, "libvterm": VtermSession}
+SESSIONS = sessions(TmuxSession)
 
 PROBE = shell_command("CONSOLE_PROBE", "build/tests/e2e/console_probe")
 LONG_LINE = "".join(chr(ord("a") + i % 26) for i in range(100))

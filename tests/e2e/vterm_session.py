@@ -13,6 +13,7 @@ poll of the program's side and a read of ours each finish that work first, so wh
 find is all there is."""
 import ctypes
 import errno
+import functools
 import fcntl
 import os
 import platform
@@ -26,7 +27,7 @@ import time
 
 from run_record import RecordedSession, RunRecord, wait_until
 
-SHIM = os.environ.get("VTERM_SHIM", os.path.abspath("build/tests/e2e/libvterm_shim.so"))
+SHIM = os.environ.get("VTERM_SHIM") or os.path.abspath("build/tests/e2e/libvterm_shim.so")
 
 # Named keys in tmux's names: libvterm's key (its index in the shim's table), or a
 # character typed with Ctrl.
@@ -47,6 +48,7 @@ WAITS = {
 }[platform.machine()]
 
 
+@functools.cache
 def _library():
     lib = ctypes.CDLL(SHIM)
     lib.terminal_new.restype = ctypes.c_void_p
@@ -67,7 +69,6 @@ def _library():
     return lib
 
 
-LIB = _library()
 
 
 def _read(path):
@@ -136,11 +137,12 @@ class VtermSession(RecordedSession):
     TIMEOUT = 20.0
 
     def __init__(self, command, width=80, height=24, env=None):
+        self.lib = _library()
         self.record = RunRecord(command, "vterm-e2e-")
         self.master, self.slave = pty.openpty()
         self.width, self.height = width, height
         self._set_window_size()
-        self.vt = LIB.terminal_new(height, width)
+        self.vt = self.lib.terminal_new(height, width)
         self.pending = b""  # typed bytes the pseudo-terminal has not taken yet
         full_env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color")
         full_env.update(env or {})
@@ -174,7 +176,7 @@ class VtermSession(RecordedSession):
                 break
             if not chunk:
                 break
-            LIB.terminal_feed(self.vt, chunk, len(chunk))
+            self.lib.terminal_feed(self.vt, chunk, len(chunk))
             moved = True
         self._take_terminal_output()
         if self.pending:
@@ -189,7 +191,7 @@ class VtermSession(RecordedSession):
     def _take_terminal_output(self):
         buffer = ctypes.create_string_buffer(65536)
         while True:
-            n = LIB.terminal_take_output(self.vt, buffer, len(buffer))
+            n = self.lib.terminal_take_output(self.vt, buffer, len(buffer))
             if not n:
                 return
             self.pending += buffer.raw[:n]
@@ -233,24 +235,24 @@ class VtermSession(RecordedSession):
 
     def type(self, text):
         for c in text:
-            LIB.terminal_char(self.vt, ord(c), 0)
+            self.lib.terminal_char(self.vt, ord(c), 0)
         self._take_terminal_output()
         self._pump()
 
     def keys(self, *names):
         for name in names:
             if name in CTRL_KEYS:
-                LIB.terminal_char(self.vt, ord(CTRL_KEYS[name]), 1)
+                self.lib.terminal_char(self.vt, ord(CTRL_KEYS[name]), 1)
             else:
-                LIB.terminal_key(self.vt, KEYS[name])
+                self.lib.terminal_key(self.vt, KEYS[name])
         self._take_terminal_output()
         self._pump()
 
     def paste(self, text):
-        LIB.terminal_paste(self.vt, 1)
+        self.lib.terminal_paste(self.vt, 1)
         for c in text:
-            LIB.terminal_char(self.vt, ord(c), 0)
-        LIB.terminal_paste(self.vt, 0)
+            self.lib.terminal_char(self.vt, ord(c), 0)
+        self.lib.terminal_paste(self.vt, 0)
         self._take_terminal_output()
         self._pump()
 
@@ -261,7 +263,7 @@ class VtermSession(RecordedSession):
         # What the program wrote at the old size is shown at it, then both sides change.
         self._pump()
         self.width, self.height = width, height
-        LIB.terminal_resize(self.vt, height, width)
+        self.lib.terminal_resize(self.vt, height, width)
         self._set_window_size()
 
     def size(self):
@@ -271,7 +273,7 @@ class VtermSession(RecordedSession):
         chars = (ctypes.c_uint32 * 6)()
         width, flags = ctypes.c_int(), ctypes.c_int()
         fg, bg = ctypes.c_long(), ctypes.c_long()
-        LIB.terminal_cell(self.vt, row, col, chars, ctypes.byref(width), ctypes.byref(flags),
+        self.lib.terminal_cell(self.vt, row, col, chars, ctypes.byref(width), ctypes.byref(flags),
                           ctypes.byref(fg), ctypes.byref(bg))
         text = "".join(chr(c) for c in chars if c)
         return text, width.value, flags.value, fg.value, bg.value
@@ -304,14 +306,14 @@ class VtermSession(RecordedSession):
     def cursor(self):
         self.settle()
         row, col = ctypes.c_int(), ctypes.c_int()
-        LIB.terminal_cursor(self.vt, ctypes.byref(row), ctypes.byref(col))
+        self.lib.terminal_cursor(self.vt, ctypes.byref(row), ctypes.byref(col))
         return col.value, row.value
 
     def flags(self):
         """The keypad and cursor-key modes and the alternate screen, as tmux names them."""
         self.settle()
         values = [ctypes.c_int() for _ in range(3)]
-        LIB.terminal_flags(self.vt, *[ctypes.byref(v) for v in values])
+        self.lib.terminal_flags(self.vt, *[ctypes.byref(v) for v in values])
         return [str(v.value) for v in values]
 
     def wait_for_flags(self, flags):
@@ -344,6 +346,8 @@ class VtermSession(RecordedSession):
         return termios.tcgetattr(self.slave)
 
     def close(self):
+        if self.vt is None:
+            return
         for pid in reversed(_descendants(self.process.pid)):
             try:
                 os.kill(pid, signal.SIGKILL)
@@ -352,10 +356,18 @@ class VtermSession(RecordedSession):
         self.process.wait()
         os.close(self.slave)
         os.close(self.master)
-        if self.vt:
-            LIB.terminal_free(self.vt)
-            self.vt = None
+        self.lib.terminal_free(self.vt)
+        self.vt = None
         self.record.cleanup()
+
+
+def sessions(tmux):
+    """The sessions a test of the console's rows runs on, by name: tmux, and libvterm
+    where its shim is built (natively; a cross build runs under its emulator without it)."""
+    found = {"tmux": tmux}
+    if os.environ.get("VTERM_SHIM") or not os.environ.get("QUADRATIC_EMULATOR"):
+        found["libvterm"] = VtermSession
+    return found
 
 
 def _controlling_terminal():
