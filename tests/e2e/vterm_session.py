@@ -79,6 +79,13 @@ def _read(path):
         return None
 
 
+def _link(path):
+    try:
+        return os.readlink(path)
+    except (FileNotFoundError, ProcessLookupError, PermissionError):
+        return None
+
+
 def _descendants(pid):
     """pid and the processes below it, as /proc lists each task's children."""
     found, todo = [], [pid]
@@ -94,10 +101,12 @@ def _descendants(pid):
     return found
 
 
-def _task_waits(path, input_waiting):
+def _task_waits(path, terminal, input_waiting):
     """Whether the task at path (/proc/PID/task/TID) waits for nothing but the terminal
     or another process: stopped, gone, or blocked in a wait without a timeout, with no
-    signal pending and, if it waits on a read or poll, no input waiting for it."""
+    signal pending and, if it waits on a read or poll, no input waiting for it. A read
+    must be of the terminal (the device named `terminal`): one of a file can sleep as
+    well, on a file system that waits for its server."""
     stat = _read(path + "/stat")
     if stat is None:
         return True
@@ -113,6 +122,8 @@ def _task_waits(path, input_waiting):
         return False
     call = (_read(path + "/syscall") or "running").split()
     if call[0] == "running" or int(call[0]) not in WAITS:
+        return False
+    if int(call[0]) == 0 and _link("%s/fd/%d" % (path, int(call[1], 16))) != terminal:
         return False
     timeout = WAITS[int(call[0])]
     if timeout is not None:
@@ -140,6 +151,7 @@ class VtermSession(RecordedSession):
         self.lib = _library()
         self.record = RunRecord(command, "vterm-e2e-")
         self.master, self.slave = pty.openpty()
+        self.terminal = os.ttyname(self.slave)
         self.width, self.height = width, height
         self._set_window_size()
         self.vt = self.lib.terminal_new(height, width)
@@ -210,7 +222,7 @@ class VtermSession(RecordedSession):
                 tasks = os.listdir("/proc/%d/task" % pid)
             except FileNotFoundError:
                 continue
-            if not all(_task_waits("/proc/%d/task/%s" % (pid, t), input_waiting) for t in tasks):
+            if not all(_task_waits("/proc/%d/task/%s" % (pid, t), self.terminal, input_waiting) for t in tasks):
                 return False
         # Everything written before the waits began is read now.
         return not self._pump()
@@ -334,12 +346,17 @@ class VtermSession(RecordedSession):
         """The wrapper's shell, the terminal's first process."""
         return self.process.pid
 
-    def program_pid(self):
-        """The process that the wrapper runs the command in, once it is there."""
-        def child():
-            found = _read("/proc/%d/task/%d/children" % (self.process.pid, self.process.pid)) or ""
-            return found.split()
-        return int(self.poll(child, bool, self.TIMEOUT, "the command's process")[0])
+    def program_pid(self, below=0):
+        """The process that the wrapper runs the command in (or, with below=n, the one n
+        levels further down, each the only child of the one above). Asked while the
+        terminal is still, as after the start, it is the command's: the wrapper's stty
+        before it has ended."""
+        pid = self.process.pid
+        for _ in range(below + 1):
+            def child(parent=pid):
+                return (_read("/proc/%d/task/%d/children" % (parent, parent)) or "").split()
+            pid = int(self.poll(child, bool, self.TIMEOUT, "the command's process")[0])
+        return pid
 
     def modes_now(self):
         """The terminal's modes as the program's side has them now."""
