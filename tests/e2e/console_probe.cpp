@@ -1,6 +1,6 @@
 // A small program on the console device for the terminal tests: it places lines with
-// ClrScr and GotoXY, one in yellow on blue, wraps a long line, shows Cyrillic, reads a typed line and a number
-// and echoes them, and after an Enter scrolls the window and ends after one more.
+// ClrScr and GotoXY, one in yellow on blue, wraps a long line, shows Cyrillic, reads a typed line
+// and a number and echoes them, and after an Enter scrolls the window and ends after one more.
 #include <string>
 #include <string_view>
 

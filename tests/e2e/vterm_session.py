@@ -142,7 +142,7 @@ class VtermSession(RecordedSession):
     CAN = {"cursor", "resize", "paste", "raw"}
     CANNOT = {
         "key-ups": "libvterm's keyboard has no kitty keyboard protocol, so no key-ups",
-        "answers": "libvterm keeps its modes to itself: there is nothing to ask it after the run",
+        "answers": "the driver reads libvterm's modes from libvterm itself (flags()), not from its answers",
         "luit": "the harness is a UTF-8 terminal and runs no luit in front of the program",
     }
     TIMEOUT = 20.0

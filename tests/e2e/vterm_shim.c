@@ -103,8 +103,8 @@ enum { Bold = 1, Underline = 2, Italic = 4, Blink = 8, Reverse = 16, Strike = 32
 
 // The cell at row, col: its characters into chars (up to 6, 0 after the last), its width,
 // its attributes' flags and its colours.
-void terminal_cell(Terminal* t, int row, int col, uint32_t* chars, int* width, int* flags,
-                   long* fg, long* bg) {
+void terminal_cell(Terminal* t, int row, int col, uint32_t* chars, int* width, int* flags, long* fg,
+                   long* bg) {
   VTermScreenCell cell;
   VTermPos pos = {row, col};
   memset(chars, 0, VTERM_MAX_CHARS_PER_CELL * sizeof *chars);
@@ -115,7 +115,7 @@ void terminal_cell(Terminal* t, int row, int col, uint32_t* chars, int* width, i
     return;
   }
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) chars[i] = cell.chars[i];
-  *width = cell.width;
+  *width = (unsigned char)cell.width;
   *flags = (cell.attrs.bold ? Bold : 0) | (cell.attrs.underline ? Underline : 0) |
            (cell.attrs.italic ? Italic : 0) | (cell.attrs.blink ? Blink : 0) |
            (cell.attrs.reverse ? Reverse : 0) | (cell.attrs.strike ? Strike : 0);
