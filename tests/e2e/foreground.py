@@ -16,7 +16,11 @@ if pid == 0:
     os.tcsetpgrp(0, os.getpid())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execvp(sys.argv[1], sys.argv[1:])
-os.setpgid(pid, pid)
+# Both sides make the job's group, whichever comes first; once the command runs, it has.
+try:
+    os.setpgid(pid, pid)
+except PermissionError:
+    pass
 os.tcsetpgrp(0, pid)
 _, status = os.waitpid(pid, 0)
 os.tcsetpgrp(0, os.getpgrp())
