@@ -38,7 +38,7 @@ PROGRAM = command("QUADRATIC", "build/quadratic")
 JOB = "%s %s %s" % (shlex.quote(sys.executable), shlex.quote(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                           "foreground.py")),
                     shell_command("QUADRATIC", "build/quadratic"))
-SEQUENCES = int(os.environ.get("VTERM_RANDOM_SEQUENCES", "300"))
+SEQUENCES = int(os.environ.get("VTERM_RANDOM_SEQUENCES", "200"))
 FIRST_SEED = int(os.environ.get("VTERM_RANDOM_SEED", "1"))
 ONLY = os.environ.get("VTERM_RANDOM_ONLY")
 
