@@ -203,11 +203,12 @@ class Sequence:
             t.close()
 
     def check(self, test, t, line, behind, width, height):
-        alone, _ = piped(line + "\n")
         output, code = piped(line + "\n" + MORE + "\n\n")
-        # Fewer than three numbers on the line: the program waits for more.
+        # The program reads the next line when the typed one has fewer than three numbers
+        # (a piped run that ends after the line reads zeros instead): then a line of words
+        # in its place gives another run.
         typed = [line]
-        if output != alone:
+        if output != piped(line + "\nx x x\n\n")[0]:
             t.screen()
             t.type(MORE)
             t.keys("Enter")
@@ -217,9 +218,14 @@ class Sequence:
         expected = wrapped(typed[1:] if behind else typed, width, echoed=True) + wrapped(verdict, width)
         column, row = t.cursor()
         test.assertEqual(column, 0)
-        rows = t.screen()
-        shown = expected[-(row + 1):]
-        test.assertEqual(without_addresses(rows[row + 1 - len(shown):row + 1]), without_addresses(shown),
+        rows = t.screen()[:row + 1]
+        if width == 1 and code:
+            # A report is written as text, wrapped by the terminal; libvterm 0.3 scrolls a
+            # 1-column screen one row too far after a character in its only column, so
+            # there the blank rows are left out.
+            rows, expected = [r for r in rows if r], [r for r in expected if r]
+        shown = expected[-len(rows):]
+        test.assertEqual(without_addresses(rows[len(rows) - len(shown):]), without_addresses(shown),
                          "the line %r at %dx%d%s" % (line, width, height, ", cursor left behind" if behind else ""))
         if code == 0:
             t.keys("Enter")

@@ -94,7 +94,7 @@ def _descendants(pid):
         found.append(p)
         try:
             tasks = os.listdir("/proc/%d/task" % p)
-        except FileNotFoundError:
+        except (FileNotFoundError, ProcessLookupError):
             continue
         for task in tasks:
             todo += [int(c) for c in (_read("/proc/%d/task/%s/children" % (p, task)) or "").split()]
@@ -220,7 +220,7 @@ class VtermSession(RecordedSession):
         for pid in _descendants(self.process.pid):
             try:
                 tasks = os.listdir("/proc/%d/task" % pid)
-            except FileNotFoundError:
+            except (FileNotFoundError, ProcessLookupError):
                 continue
             if not all(_task_waits("/proc/%d/task/%s" % (pid, t), self.terminal, input_waiting) for t in tasks):
                 return False
