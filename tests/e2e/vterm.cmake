@@ -1,5 +1,5 @@
 # libvterm as the terminal of the harness's tests (native build only): the shim that
-# Python loads, and its tests.
+# Python loads, and the program that runs a command as a job of its own.
 quadratic_require_program(PKG_CONFIG_EXECUTABLE pkg-config pkg-config)
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
@@ -13,3 +13,7 @@ if(VTERM_FOUND)
   set_target_properties(vterm_shim PROPERTIES PREFIX lib OUTPUT_NAME vterm_shim C_STANDARD 11)
   set(QUADRATIC_VTERM_SHIM $<TARGET_FILE:vterm_shim>)
 endif()
+
+add_executable(vterm_foreground ${CMAKE_CURRENT_LIST_DIR}/foreground.c)
+set_target_properties(vterm_foreground PROPERTIES OUTPUT_NAME foreground C_STANDARD 11)
+set(QUADRATIC_VTERM_FOREGROUND $<TARGET_FILE:vterm_foreground>)

@@ -30,14 +30,12 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from built_program import command, shell_command  # noqa: E402
 from program_texts import PROMPT  # noqa: E402
-from run_record import wait_until  # noqa: E402
 from vterm_session import VtermSession  # noqa: E402
 
 PROGRAM = command("QUADRATIC", "build/quadratic")
 # A job of its own, so that SIGTSTP stops it.
-JOB = "%s %s %s" % (shlex.quote(sys.executable), shlex.quote(os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                          "foreground.py")),
-                    shell_command("QUADRATIC", "build/quadratic"))
+FOREGROUND = os.environ.get("VTERM_FOREGROUND") or os.path.abspath("build/tests/e2e/foreground")
+JOB = "%s %s" % (shlex.quote(FOREGROUND), shell_command("QUADRATIC", "build/quadratic"))
 SEQUENCES = int(os.environ.get("VTERM_RANDOM_SEQUENCES", "200"))
 FIRST_SEED = int(os.environ.get("VTERM_RANDOM_SEED", "1"))
 ONLY = os.environ.get("VTERM_RANDOM_ONLY")
@@ -191,7 +189,8 @@ class Sequence:
                     t.resize(width, height)
                 else:
                     os.kill(program, signal.SIGTSTP)
-                    wait_until(lambda: stopped(program), bool, t.TIMEOUT, "the program stopped", lambda: "")
+                    t.settle()
+                    test.assertTrue(stopped(program), "the program stopped by SIGTSTP")
                     os.kill(program, signal.SIGCONT)
                 # A lone Esc is told from the start of a sequence by what follows it.
                 t.settle()

@@ -321,6 +321,12 @@ class VtermSession(RecordedSession):
         self.lib.terminal_cursor(self.vt, ctypes.byref(row), ctypes.byref(col))
         return col.value, row.value
 
+    def exit_code(self, timeout=None):
+        """The program's exit status: once the terminal is still, the wrapper has ended
+        it or the program still runs."""
+        self.settle(timeout)
+        return super().exit_code(timeout)
+
     def flags(self):
         """The keypad and cursor-key modes and the alternate screen, as tmux names them."""
         self.settle()
