@@ -386,9 +386,10 @@ class VtermSession(RecordedSession):
 
 def sessions(tmux):
     """The sessions a test of the console's rows runs on, by name: tmux, and libvterm
-    where its shim is built (natively; a cross build runs under its emulator without it)."""
+    unless VTERM_SHIM is set empty, as a cross build's tests have it (they run without the
+    shim, which is built natively)."""
     found = {"tmux": tmux}
-    if os.environ.get("VTERM_SHIM") or not os.environ.get("QUADRATIC_EMULATOR"):
+    if os.environ.get("VTERM_SHIM", SHIM):
         found["libvterm"] = VtermSession
     return found
 
