@@ -354,15 +354,18 @@ class VtermSession(RecordedSession):
 
     def program_pid(self, below=0):
         """The process that the wrapper runs the command in (or, with below=n, the one n
-        levels further down, each the only child of the one above). Asked while the
-        terminal is still, as after the start, it is the command's: the wrapper's stty
-        before it has ended."""
-        pid = self.process.pid
-        for _ in range(below + 1):
-            def child(parent=pid):
-                return (_read("/proc/%d/task/%d/children" % (parent, parent)) or "").split()
-            pid = int(self.poll(child, bool, self.TIMEOUT, "the command's process")[0])
-        return pid
+        levels further down, each the first child of the one above), read while the
+        terminal is still, when the wrapper's stty before the command has ended."""
+        def chain():
+            self.settle()
+            pid = self.process.pid
+            for _ in range(below + 1):
+                children = (_read("/proc/%d/task/%d/children" % (pid, pid)) or "").split()
+                if not children:
+                    return None
+                pid = int(children[0])
+            return pid
+        return self.poll(chain, bool, self.TIMEOUT, "the command's process")
 
     def modes_now(self):
         """The terminal's modes as the program's side has them now."""
