@@ -1,15 +1,12 @@
 # libvterm as the terminal of the harness's tests (native build only): the shim that
 # Python loads, and the program that runs a command as a job of its own.
-quadratic_require_program(PKG_CONFIG_EXECUTABLE pkg-config pkg-config)
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(VTERM QUIET IMPORTED_TARGET vterm)
-endif()
-quadratic_require_result("${VTERM_FOUND}" "the pkg-config module vterm" libvterm-dev)
+quadratic_require_file(VTERM_HEADER /usr/include/vterm.h libvterm-dev)
+find_library(VTERM_LIBRARY vterm)
+quadratic_require_result("${VTERM_LIBRARY}" "the library libvterm" libvterm-dev)
 
-if(VTERM_FOUND)
+if(VTERM_HEADER AND VTERM_LIBRARY)
   add_library(vterm_shim MODULE ${CMAKE_CURRENT_LIST_DIR}/vterm_shim.c)
-  target_link_libraries(vterm_shim PRIVATE PkgConfig::VTERM)
+  target_link_libraries(vterm_shim PRIVATE ${VTERM_LIBRARY})
   set_target_properties(vterm_shim PROPERTIES PREFIX lib OUTPUT_NAME vterm_shim C_STANDARD 11)
   set(QUADRATIC_VTERM_SHIM $<TARGET_FILE:vterm_shim>)
 endif()
