@@ -5,6 +5,7 @@ the wrapper asks kitty for its protocol flags, its cursor key mode and its devic
 attributes (terminal_answers.py). The server and kitty are stopped at the end, also when
 the test fails."""
 import os
+import re
 import subprocess
 
 from run_record import RunRecord, rows_of, wait_until
@@ -19,10 +20,8 @@ KEYPAD = {"0": "90", "1": "87", "2": "88", "3": "89", "4": "83", "5": "84", "6":
 class KittySession(XSession):
     NAME = "kitty"
     TIMEOUT = 20.0
-    CAN = {"paste", "key-ups", "answers"}
+    CAN = {"cursor", "resize", "paste", "key-ups", "answers"}
     CANNOT = {
-        "cursor": "get-text gives the rows, not the cursor",
-        "resize": "kitty's window is sized once, at its start, in these runs",
         "raw": "keys reach kitty through the X keyboard only",
         "luit": "luit runs in xterm; the locales' character sets are tested on a pseudo-terminal",
     }
@@ -49,8 +48,7 @@ class KittySession(XSession):
 
     def paste(self, text):
         """Text sent to the program as kitty sends pasted text."""
-        subprocess.run(["kitty", "@", "--to", self.socket, "send-text", "--", text], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=30)
+        self._remote("send-text", "--", text)
 
     def keys(self, *names, delay=15):
         self._xdotool("key", "--delay", str(delay), *self._x_keys(names))
@@ -73,11 +71,21 @@ class KittySession(XSession):
             args += ["key", KEYPAD[d]]
         self._xdotool(*args, "keyup", alt)
 
+    def _remote(self, *args):
+        return subprocess.run(["kitty", "@", "--to", self.socket, *args], env=self.env, check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30).stdout
+
     def screen(self):
         """The rows kitty shows, trailing blanks removed."""
-        out = subprocess.run(["kitty", "@", "--to", self.socket, "get-text"], env=self.env, check=True,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30).stdout
-        return rows_of(out.decode("utf-8", "replace"))
+        return rows_of(self._remote("get-text").decode("utf-8", "replace"))
+
+    def cursor(self):
+        """Where kitty's cursor stands, from the position that get-text adds after the rows."""
+        row, column = re.search(rb"\x1b\[(\d+);(\d+)H", self._remote("get-text", "--add-cursor")).groups()
+        return int(column) - 1, int(row) - 1
+
+    def resize(self, width, height):
+        self._remote("resize-os-window", "--unit", "cells", "--width", str(width), "--height", str(height))
 
     def answers(self):
         """What kitty answered the wrapper after the program."""

@@ -134,6 +134,16 @@ class RecordedSession:
     def wait_for_text(self, text, timeout=None):
         return self.wait_for(lambda rows: any(self.shown(text) in r for r in rows), timeout, repr(text))
 
+    def wait_for_rows(self, first, expected, timeout=None):
+        """Waits until the rows from row `first` on are `expected`; the whole screen."""
+        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
+                             "rows %d.. to be %r" % (first, expected))
+
+    def wait_for_cursor(self, position, timeout=None):
+        """Waits until the cursor stands at position (column, row), both from 0."""
+        wait_until(self.cursor, lambda cursor: cursor == position, timeout or self.TIMEOUT,
+                   lambda cursor: "the cursor at %r, not %r" % (position, cursor), lambda: "\n".join(self.screen()))
+
     def exit_code(self, timeout=None):
         """Waits for the program to end; its exit status as the shell saw it."""
         return self.record.exit_code(self.screen, timeout or self.TIMEOUT)

@@ -72,16 +72,6 @@ class TmuxSession(RecordedSession):
         names the state waited for; a function of the last value for the report."""
         return wait_until(read, done, timeout, what, lambda: "\n".join(self.screen()))
 
-    def wait_for_rows(self, first, expected, timeout=10.0):
-        """Waits until the rows from row `first` on are `expected`; the whole screen."""
-        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
-                             "rows %d.. to be %r" % (first, expected))
-
-    def wait_for_cursor(self, position, timeout=10.0):
-        """Waits until the cursor stands at position (column, row), both from 0."""
-        self.poll(self.cursor, lambda cursor: cursor == position, timeout,
-                  lambda cursor: "the cursor at %r, not %r" % (position, cursor))
-
     def size(self):
         """The pane's width and height."""
         return tuple(int(n) for n in self._tmux("display-message", "-p", "-t", self.name,
