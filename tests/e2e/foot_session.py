@@ -25,6 +25,8 @@ ANSWERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_ans
 # program sees nothing of a screen read or a paste.
 PRINT_KEY = "XF86Launch8"
 PASTE_KEY = "XF86Launch9"
+# How long wtype waits with a new virtual keyboard before its first key.
+KEYBOARD_PAUSE_MS = 50
 # tmux's key names as wtype's arguments.
 KEYS = {"Enter": ["-k", "Return"], "Escape": ["-k", "Escape"], "BSpace": ["-k", "BackSpace"],
         "Left": ["-k", "Left"], "Right": ["-k", "Right"], "Home": ["-k", "Home"], "End": ["-k", "End"],
@@ -223,10 +225,10 @@ class FootSession(RecordedSession):
         return os.open("/proc/%s/fd/0" % child, os.O_RDWR | os.O_NOCTTY)
 
     def _wtype(self, *args):
-        """wtype's events, after a change of modifiers that comes to nothing: the first
-        event of a new virtual keyboard makes it sway's keyboard, and foot lost the key
-        press that did so in half the calls."""
-        self.sway.run("wtype", "-M", "shift", "-m", "shift", *args)
+        """wtype's events, after a pause for sway to take up its new virtual keyboard: keys
+        sent at once lost their press in half the calls (30 ms lost none in 160), and sway
+        shows nothing that tells when the keyboard is ready."""
+        self.sway.run("wtype", "-s", str(KEYBOARD_PAUSE_MS), *args)
 
     def type(self, text):
         self._wtype("--", text)
