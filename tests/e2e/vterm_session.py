@@ -241,10 +241,6 @@ class VtermSession(RecordedSession):
 
     # The interface of the terminal drivers.
 
-    def _send(self, data):
-        self.pending += data
-        self._pump()
-
     def type(self, text):
         for c in text:
             self.lib.terminal_char(self.vt, ord(c), 0)
@@ -269,7 +265,8 @@ class VtermSession(RecordedSession):
         self._pump()
 
     def raw(self, data):
-        self._send(data)
+        self.pending += data
+        self._pump()
 
     def resize(self, width, height):
         # What the program wrote at the old size is shown at it, then both sides change.
@@ -340,14 +337,6 @@ class VtermSession(RecordedSession):
     def poll(self, read, done, timeout, what):
         return wait_until(read, done, timeout, what, lambda: "\n".join(self._rows()))
 
-    def wait_for_rows(self, first, expected, timeout=None):
-        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
-                             "rows %d.. to be %r" % (first, expected))
-
-    def wait_for_cursor(self, position, timeout=None):
-        self.poll(self.cursor, lambda cursor: cursor == position, timeout or self.TIMEOUT,
-                  lambda cursor: "the cursor at %r, not %r" % (position, cursor))
-
     def pid(self):
         """The wrapper's shell, the terminal's first process."""
         return self.process.pid
@@ -366,10 +355,6 @@ class VtermSession(RecordedSession):
                 pid = int(children[0])
             return pid
         return self.poll(chain, bool, self.TIMEOUT, "the command's process")
-
-    def modes_now(self):
-        """The terminal's modes as the program's side has them now."""
-        return termios.tcgetattr(self.slave)
 
     def close(self):
         if self.vt is None:
