@@ -27,8 +27,9 @@ class SelectionScreen:
         self.owners.append(owner)
         owner.stdin.write(text.encode())
         owner.stdin.close()
-        wait_until(self._selection, lambda held: held == text, self.TIMEOUT, "xclip's selection",
-                   lambda: "(not shown)")
+        wait_until(self._selection, lambda held: held == text, self.TIMEOUT,
+                   lambda held: "xclip to hold %r as the selection, not %r" % (text, held),
+                   lambda: "(xclip %s)" % ("runs" if owner.poll() is None else "has ended"))
         return owner
 
     def _selection(self):
