@@ -7,11 +7,12 @@ from x_terminal import XTerminalSession
 
 class AlacrittySession(SelectionScreen, XTerminalSession):
     NAME = "alacritty"
-    CAN = {"resize", "paste"}
+    CAN = {"resize", "paste", "luit"}
     CANNOT = {
-        "cursor": "alacritty shows where its cursor stands only as pixels; nothing reads it out.",
-        "raw": "alacritty takes input only from the X keyboard and the selection.",
-        "key-ups": "alacritty 0.11 has no keyboard protocol that reports key releases.",
+        "cursor": "alacritty's selection holds the rows, not the cursor",
+        "raw": "keys reach alacritty through the X keyboard and its selection only",
+        "key-ups": "alacritty 0.11 passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "alacritty's modes after the program are the terminal's modes, compared by every row",
     }
     # No padding around the cells (the configuration's default).
     BORDER = 0

@@ -6,11 +6,12 @@ from x_terminal import XTerminalSession
 
 class StSession(SelectionScreen, XTerminalSession):
     NAME = "st"
-    CAN = {"resize", "paste"}
+    CAN = {"resize", "paste", "luit"}
     CANNOT = {
-        "cursor": "st shows where its cursor stands only as pixels; nothing reads it out.",
-        "raw": "st takes input only from the X keyboard and the selection.",
-        "key-ups": "st has no keyboard protocol that reports key releases.",
+        "cursor": "st's selection holds the rows, not the cursor",
+        "raw": "keys reach st through the X keyboard and its selection only",
+        "key-ups": "st passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "st's modes after the program are the terminal's modes, compared by every row",
     }
     # st's border, built in.
     BORDER = 2

@@ -33,6 +33,9 @@ DRIVERS = {
     "screen": ("screen_session", "ScreenSession"),
     "xterm": ("xterm_session", "XtermSession"),
     "kitty": ("kitty_session", "KittySession"),
+    "urxvt": ("urxvt_session", "UrxvtSession"),
+    "st": ("st_session", "StSession"),
+    "alacritty": ("alacritty_session", "AlacrittySession"),
 }
 
 

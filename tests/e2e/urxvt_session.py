@@ -13,9 +13,10 @@ EXTENSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "urxvt_ext
 
 class UrxvtSession(XTerminalSession):
     NAME = "urxvt"
-    CAN = {"cursor", "resize", "paste", "raw"}
+    CAN = {"cursor", "resize", "paste", "raw", "luit"}
     CANNOT = {
-        "key-ups": "urxvt has no keyboard protocol that reports key releases.",
+        "key-ups": "urxvt passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "urxvt's modes after the program are the terminal's modes, compared by every row",
     }
 
     def __init__(self, command, width=80, height=24, env=None):
