@@ -21,6 +21,8 @@ class AlacrittySession(SelectionScreen, XTerminalSession):
         shell = self._begin(command, env)
         self.size = (width, height)
         self.env["LIBGL_ALWAYS_SOFTWARE"] = "1"
-        self._open(["alacritty", "--config-file", "/dev/null", "-o", "window.dimensions.columns=%d" % width,
+        # No socket for its remote messages, which it would leave in /tmp.
+        self._open(["alacritty", "--config-file", "/dev/null", "-o", "ipc_socket=false",
+                    "-o", "window.dimensions.columns=%d" % width,
                     "-o", "window.dimensions.lines=%d" % height, "-e", "sh", "-c", shell])
         self._measure()
