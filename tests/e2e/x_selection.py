@@ -8,6 +8,9 @@ import subprocess
 
 from run_record import wait_until
 
+# Seconds within which a terminal takes the selection after the drag, even on a busy machine.
+TAKEN = 3
+
 
 class SelectionScreen:
     """For an XSession with BORDER, the pixels around the cells, and self.size, its
@@ -42,18 +45,30 @@ class SelectionScreen:
     def screen(self):
         """The rows the terminal shows, trailing blanks removed; a row that the text ran on
         from is one line of the selection, cut here at the width."""
+        width, height = self.size
+        rows = []
+        for line in wait_until(self._selected, bool, self.TIMEOUT, "the terminal to take the selection",
+                               lambda: "(not read)").split("\n"):
+            rows += [line[i:i + width] for i in range(0, len(line), width)] or [""]
+        rows += [""] * (height - len(rows))
+        return [r.rstrip() for r in rows[:height]]
+
+    def _selected(self):
+        """The window dragged over; the text that the terminal then holds as the selection,
+        or "" when it did not take it within a while, or took it empty: then the drag is
+        made again. alacritty under load at times takes no selection from a drag, and st
+        takes an empty one when output to the rows selected has cleared it during the
+        drag."""
         self.owners = [owner for owner in self.owners if owner.poll() is None]
         marker = self._own_selection("(the screen not read yet)")
         right, bottom = self._pixels(*self.size)
         self._xdotool("mousemove", "--window", self.window, "1", "1", "mousedown", "1",
                       "mousemove", "--window", self.window, str(right - 2), str(bottom - 2), "mouseup", "1")
-        marker.wait(timeout=self.TIMEOUT)
-        width, height = self.size
-        rows = []
-        for line in self._selection().split("\n"):
-            rows += [line[i:i + width] for i in range(0, len(line), width)] or [""]
-        rows += [""] * (height - len(rows))
-        return [r.rstrip() for r in rows[:height]]
+        try:
+            marker.wait(timeout=TAKEN)
+        except subprocess.TimeoutExpired:
+            return ""
+        return self._selection()
 
     def resize(self, width, height):
         """Asks for a size in characters, as a window manager would."""
