@@ -33,6 +33,7 @@ DRIVERS = {
     "screen": ("screen_session", "ScreenSession"),
     "xterm": ("xterm_session", "XtermSession"),
     "kitty": ("kitty_session", "KittySession"),
+    "foot": ("foot_session", "FootSession"),
     "urxvt": ("urxvt_session", "UrxvtSession"),
     "st": ("st_session", "StSession"),
     "alacritty": ("alacritty_session", "AlacrittySession"),
