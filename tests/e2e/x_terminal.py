@@ -38,9 +38,8 @@ class XTerminalSession(XSession):
         """The terminal started with args and its window given the keyboard focus; on a
         failure, everything stopped and the failure raised with what the terminal wrote."""
         try:
-            self.terminal = self._start_terminal(args)
-            self.window = self._focus_window(self.terminal, ["--pid", str(self.terminal.pid)], 60,
-                                             "the %s window" % self.NAME)
+            self.terminal, self.window = self._started(args, lambda terminal: ["--pid", str(terminal.pid)], 60,
+                                                       "the %s window" % self.NAME)
         except BaseException:
             self.close()
             raise
