@@ -11,7 +11,7 @@ class StSession(SelectionScreen, XTerminalSession):
         "cursor": "st's selection holds the rows, not the cursor",
         "raw": "keys reach st through the X keyboard and its selection only",
         "key-ups": "st passes on no key-up and does not answer the keyboard protocol's query",
-        "answers": "st's modes after the program are the terminal's modes, compared by every row",
+        "answers": "the driver asks st nothing after the program; the terminal's modes are compared by every row",
     }
     # st's border, built in.
     BORDER = 2

@@ -16,7 +16,7 @@ class UrxvtSession(XTerminalSession):
     CAN = {"cursor", "resize", "paste", "raw", "luit"}
     CANNOT = {
         "key-ups": "urxvt passes on no key-up and does not answer the keyboard protocol's query",
-        "answers": "urxvt's modes after the program are the terminal's modes, compared by every row",
+        "answers": "the driver asks urxvt nothing after the program; the terminal's modes are compared by every row",
     }
 
     def __init__(self, command, width=80, height=24, env=None):
