@@ -12,7 +12,8 @@ class AlacrittySession(SelectionScreen, XTerminalSession):
         "cursor": "alacritty's selection holds the rows, not the cursor",
         "raw": "keys reach alacritty through the X keyboard and its selection only",
         "key-ups": "alacritty 0.11 passes on no key-up and does not answer the keyboard protocol's query",
-        "answers": "the driver asks alacritty nothing after the program; the terminal's modes are compared by every row",
+        "answers": ("the driver asks alacritty nothing after the program; the terminal's modes are compared by "
+                    "every row"),
     }
     # No padding around the cells (the configuration's default).
     BORDER = 0
