@@ -26,4 +26,3 @@ class AlacrittySession(SelectionScreen, XTerminalSession):
         self._open(["alacritty", "--config-file", "/dev/null", "-o", "ipc_socket=false",
                     "-o", "window.dimensions.columns=%d" % width,
                     "-o", "window.dimensions.lines=%d" % height, "-e", "sh", "-c", shell])
-        self._measure()

@@ -20,4 +20,3 @@ class StSession(SelectionScreen, XTerminalSession):
         shell = self._begin(command, env)
         self.size = (width, height)
         self._open(["stterm", "-g", "%dx%d" % (width, height), "-e", "sh", "-c", shell])
-        self._measure()

@@ -39,7 +39,7 @@ class UrxvtSession(XTerminalSession):
             os.close(fd)
 
     def _read(self):
-        """The rows and the cursor, as the extension wrote them."""
+        """The rows, the cursor and the size, as the extension wrote them."""
         self.reads += 1
         path = self.record.path("screen%d" % self.reads)
         self._request("screen " + path)
@@ -48,8 +48,8 @@ class UrxvtSession(XTerminalSession):
         with open(path, encoding="utf-8") as f:
             lines = f.read().split("\n")
         os.unlink(path)
-        column, row = lines[-2].split()
-        return lines[:-2], (int(column), int(row))
+        column, row, width, height = (int(n) for n in lines[-2].split())
+        return lines[:-2], (column, row), (width, height)
 
     def screen(self):
         """The rows urxvt shows, trailing blanks removed."""
@@ -59,8 +59,11 @@ class UrxvtSession(XTerminalSession):
         return self._read()[1]
 
     def resize(self, width, height):
-        """Asks for a size in characters, as a window manager would."""
+        """Asks for a size in characters, as a window manager would; returns once urxvt has
+        taken it up, since the requests reach it apart from the window's events."""
         self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
+        wait_until(lambda: self._read()[2], lambda size: size == (width, height), self.TIMEOUT,
+                   lambda size: "urxvt at %dx%d, not %dx%d" % ((width, height) + size), self._terminal_said)
 
     def paste(self, text):
         """Text put into the input as urxvt puts a paste: line ends as CR, bracketed when

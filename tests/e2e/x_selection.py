@@ -13,10 +13,10 @@ TAKEN = 3
 
 
 class SelectionScreen:
-    """For an XSession with BORDER, the pixels around the cells, and self.size, its
-    (columns, rows), once _measure() has found the size of a cell."""
+    """For an XTerminalSession with BORDER, the pixels around the cells, and self.size, its
+    (columns, rows)."""
 
-    def _measure(self):
+    def _opened(self):
         """The size of a cell in pixels, from the window's size in pixels and in cells."""
         geometry = self._xdotool("getwindowgeometry", self.window).split("Geometry: ")[1].split()[0]
         pixels = [int(n) for n in geometry.split("x")]

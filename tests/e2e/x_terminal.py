@@ -40,9 +40,13 @@ class XTerminalSession(XSession):
         try:
             self.terminal, self.window = self._started(args, lambda terminal: ["--pid", str(terminal.pid)], 60,
                                                        "the %s window" % self.NAME)
+            self._opened()
         except BaseException:
             self.close()
             raise
+
+    def _opened(self):
+        """What a driver does once the window is there."""
 
     def keys(self, *names):
         self._xdotool("key", "--delay", "15", *self._x_keys(names))
