@@ -22,7 +22,10 @@ class AlacrittySession(SelectionScreen, XTerminalSession):
         shell = self._begin(command, env)
         self.size = (width, height)
         self.env["LIBGL_ALWAYS_SOFTWARE"] = "1"
-        # No socket for its remote messages, which it would leave in /tmp.
+        # No socket for its remote messages, which it would leave in /tmp; no double or
+        # triple clicks, which would make a read's drag, soon after the one before, select
+        # a word or a line.
         self._open(["alacritty", "--config-file", "/dev/null", "-o", "ipc_socket=false",
+                    "-o", "mouse.double_click.threshold=0", "-o", "mouse.triple_click.threshold=0",
                     "-o", "window.dimensions.columns=%d" % width,
                     "-o", "window.dimensions.lines=%d" % height, "-e", "sh", "-c", shell])
