@@ -17,12 +17,9 @@ class XServer:
         self.log = tempfile.NamedTemporaryFile(prefix="xvfb-e2e-", suffix=".log")
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            # Clients reach it by the abstract socket alone: another server that starts
-            # while probing for a free display can unlink a socket file of this one's. No
-            # reset when the last client leaves, between two sessions: a terminal that
+            # No reset when the last client leaves, between two sessions: a terminal that
             # connects while the server resets is refused.
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-nolisten", "unix", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -73,14 +70,6 @@ SPARE_KEYCODES = range(247, 256)
 X_KEYS = {"Enter": "Return", "BSpace": "BackSpace", "C-c": "ctrl+c", "C-y": "ctrl+y", "KPEnter": "KP_Enter"}
 
 
-# What the terminals write when they cannot connect to the X server.
-CONNECTION_REFUSED = ["Can't open display", "Failed to open display", "cannot open display"]
-
-
-class NotConnected(AssertionError):
-    """The terminal ended because it could not connect to the X server."""
-
-
 class XSession(RecordedSession):
     """A session whose terminal runs on self.server with self.env."""
 
@@ -116,16 +105,9 @@ class XSession(RecordedSession):
 
     def _started(self, args, search, timeout, what):
         """The terminal started and its window focused, as _focus_window finds it with the
-        search words that search(process) gives; the process and the window. A terminal that
-        could not connect to the server, which runs, is started again, twice at most: under
-        load a client's connection is now and then refused."""
-        for attempt in range(3):
-            terminal = self._start_terminal(args)
-            try:
-                return terminal, self._focus_window(terminal, search(terminal), timeout, what)
-            except NotConnected:
-                if attempt == 2:
-                    raise
+        search words that search(process) gives; the process and the window."""
+        terminal = self._start_terminal(args)
+        return terminal, self._focus_window(terminal, search(terminal), timeout, what)
 
     def _terminal_said(self):
         with open(self.terminal_log, "rb") as log:
@@ -137,8 +119,7 @@ class XSession(RecordedSession):
         reported at once, with what it wrote."""
         def find():
             if terminal.poll() is not None:
-                refused = any(words in self._terminal_said() for words in CONNECTION_REFUSED)
-                raise (NotConnected if refused and self.server.process.poll() is None else AssertionError)(
+                raise AssertionError(
                     "the terminal ended with status %s before %s showed; it wrote:\n%s\nXvfb %s; it wrote:\n%s"
                     % (terminal.returncode, what, self._terminal_said(),
                        "runs" if self.server.process.poll() is None else "has ended", self.server.said()))

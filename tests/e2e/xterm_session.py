@@ -3,10 +3,10 @@ keyboard (XTEST), and read back with xterm's print-immediate, which writes the s
 a file. The server and the xterm are stopped at the end, also when the test fails."""
 import glob
 import os
-import shlex
 
 from run_record import RunRecord, rows_of, wait_until
 from x_session import XSession, shared_server
+from x_terminal import inner_shell
 
 PRINT_KEY = "ctrl+shift+F12"
 
@@ -31,12 +31,6 @@ class XtermSession(XSession):
             # xterm and xdotool in UTF-8; the program's own locale (LOCPATH with it) only
             # inside, where it would otherwise hide the C.UTF-8 locale from xterm.
             self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            inner = ["sh", self.record.wrapper]
-            # A locale of another character set runs through luit, which turns it into
-            # the terminal's UTF-8.
-            encoding = (env or {}).get("LC_ALL", "C.UTF-8").partition(".")[2]
-            if encoding != "UTF-8":
-                inner = ["luit", "-encoding", encoding, "--"] + inner
             resources = [
                 "*printFileImmediate: " + self.prints,
                 "*printOptsImmediate: 1",
@@ -45,8 +39,7 @@ class XtermSession(XSession):
             args = ["xterm", "-u8", "-geometry", "%dx%d" % (width, height)]
             for r in resources:
                 args += ["-xrm", r]
-            inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
-            shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
+            shell = inner_shell(self.record.wrapper, env)
             self.xterm, self.window = self._started(args + ["-e", "sh", "-c", shell],
                                                     lambda xterm: ["--pid", str(xterm.pid)], 60, "the xterm window")
         except BaseException:
