@@ -5,30 +5,38 @@ the wrapper asks kitty for its protocol flags, its cursor key mode and its devic
 attributes (terminal_answers.py). The server and kitty are stopped at the end, also when
 the test fails."""
 import os
-import shlex
+import re
 import subprocess
-import sys
 
-from run_record import RunRecord, wait_until
-from x_session import XServer, XSession
+from run_record import RunRecord, rows_of, wait_until
+from terminal_answers import ASKING
+from x_session import XSession, shared_server
 
-ANSWERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "terminal_answers.py")
 # X keycodes of the keypad (xdotool's key names toggle Num Lock around keypad keys).
 KEYPAD = {"0": "90", "1": "87", "2": "88", "3": "89", "4": "83", "5": "84", "6": "85", "7": "79", "8": "80",
           "9": "81", "Enter": "104"}
 
 
 class KittySession(XSession):
+    NAME = "kitty"
     TIMEOUT = 20.0
+    CAN = {"cursor", "resize", "paste", "key-ups", "answers"}
+    CANNOT = {
+        "raw": "keys reach kitty through the X keyboard only",
+        "luit": "luit runs in xterm; the locales' character sets are tested on a pseudo-terminal",
+    }
+    # Protocol flags 0, cursor key mode reset, then the device attributes, and nothing else.
+    ANSWERS_AFTER = b"\x1b[?0u\x1b[?1;2$y\x1b[?62;c"
 
-    def __init__(self, command, width=80, height=24):
-        answers = "%s %s \"$KITTY_E2E_ANSWERS\"" % (shlex.quote(sys.executable), shlex.quote(ANSWERS))
-        self.record = RunRecord("%s; code=$?; %s; (exit $code)" % (command, answers), "kitty-e2e-")
+    def __init__(self, command, width=80, height=24, env=None):
+        self.record = RunRecord("%s; code=$?; %s \"$KITTY_E2E_ANSWERS\"; (exit $code)" % (command, ASKING),
+                                "kitty-e2e-")
         self.socket = "unix:" + self.record.path("kitty.socket")
-        self.server = XServer()
+        self.server = shared_server()
         try:
             self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8",
                             KITTY_E2E_ANSWERS=self.record.path("answers"))
+            self.env.update(env or {})
             args = ["kitty", "--config", "NONE", "-o", "linux_display_server=x11", "-o", "allow_remote_control=yes",
                     "-o", "remember_window_size=no", "-o", "initial_window_width=%dc" % width,
                     "-o", "initial_window_height=%dc" % height, "--listen-on", self.socket, "sh", self.record.wrapper]
@@ -38,17 +46,12 @@ class KittySession(XSession):
             self.close()
             raise
 
-    def type(self, text):
-        self._xdotool("type", "--delay", "15", "--", text)
-
     def paste(self, text):
         """Text sent to the program as kitty sends pasted text."""
-        subprocess.run(["kitty", "@", "--to", self.socket, "send-text", "--", text], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=30)
+        self._remote("send-text", "--", text)
 
     def keys(self, *names, delay=15):
-        """X key names or keycodes: Return, Home, End, Left, Escape, ctrl+c."""
-        self._xdotool("key", "--delay", str(delay), *names)
+        self._xdotool("key", "--delay", str(delay), *self._x_keys(names))
 
     def num_lock(self, on):
         if self._num_lock_on() != on:
@@ -68,11 +71,21 @@ class KittySession(XSession):
             args += ["key", KEYPAD[d]]
         self._xdotool(*args, "keyup", alt)
 
+    def _remote(self, *args):
+        return subprocess.run(["kitty", "@", "--to", self.socket, *args], env=self.env, check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30).stdout
+
     def screen(self):
         """The rows kitty shows, trailing blanks removed."""
-        out = subprocess.run(["kitty", "@", "--to", self.socket, "get-text"], env=self.env, check=True,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30).stdout
-        return [r.rstrip() for r in out.decode("utf-8", "replace").split("\n")]
+        return rows_of(self._remote("get-text").decode("utf-8", "replace"))
+
+    def cursor(self):
+        """Where kitty's cursor stands, from the position that get-text adds after the rows."""
+        row, column = re.search(rb"\x1b\[(\d+);(\d+)H", self._remote("get-text", "--add-cursor")).groups()
+        return int(column) - 1, int(row) - 1
+
+    def resize(self, width, height):
+        self._remote("resize-os-window", "--unit", "cells", "--width", str(width), "--height", str(height))
 
     def answers(self):
         """What kitty answered the wrapper after the program."""
@@ -88,5 +101,4 @@ class KittySession(XSession):
             except subprocess.TimeoutExpired:
                 kitty.kill()
                 kitty.wait()
-        self.server.close()
         self.record.cleanup()

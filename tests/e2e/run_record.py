@@ -4,6 +4,7 @@ terminal open; waiting with a deadline for a state to be read; and the waits of 
 that reads its screen as rows."""
 import os
 import shlex
+import signal
 import tempfile
 import time
 
@@ -23,6 +24,14 @@ def wait_until(read, done, timeout, what, report):
         time.sleep(0.05)
 
 
+def rows_of(text):
+    """The rows of a screen's text, one a line, trailing blanks removed; a newline ends a row."""
+    rows = text.split("\n")
+    if text.endswith("\n"):
+        rows.pop()
+    return [r.rstrip() for r in rows]
+
+
 class RunRecord:
     def __init__(self, command, prefix):
         self.dir = tempfile.TemporaryDirectory(prefix=prefix)
@@ -33,6 +42,7 @@ class RunRecord:
                 # A handler, not an ignored signal, so that the program still gets
                 # Ctrl-C with its default action while the shell lives on.
                 "trap : INT QUIT\n"
+                "echo $$ > {d}/wrapper-pid\n"
                 "stty -g > {d}/modes-before\n"
                 "{cmd}\n"
                 "echo $? > {d}/code.tmp; mv {d}/code.tmp {d}/code\n"
@@ -60,7 +70,51 @@ class RunRecord:
         return before, after
 
     def cleanup(self):
+        """Ends the wrapper and everything it started, then removes the record: a terminal
+        that has closed may leave them running for a moment, still writing here."""
+        try:
+            with open(self.path("wrapper-pid")) as f:
+                wrapper = int(f.read())
+        except (FileNotFoundError, ValueError):
+            wrapper = None
+        if wrapper:
+            left = _with_descendants(wrapper)
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            wait_until(lambda: [p for p in left if _running(p)], lambda running: not running, 10,
+                       "the wrapper's processes to end", lambda: "(none)")
         self.dir.cleanup()
+
+
+def _running(pid):
+    """The process is there and not yet a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+def _with_descendants(pid):
+    """pid and every process below it."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (FileNotFoundError, ProcessLookupError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo += children.get(p, [])
+    return found
 
 
 class RecordedSession:
@@ -79,6 +133,16 @@ class RecordedSession:
 
     def wait_for_text(self, text, timeout=None):
         return self.wait_for(lambda rows: any(self.shown(text) in r for r in rows), timeout, repr(text))
+
+    def wait_for_rows(self, first, expected, timeout=None):
+        """Waits until the rows from row `first` on are `expected`; the whole screen."""
+        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
+                             "rows %d.. to be %r" % (first, expected))
+
+    def wait_for_cursor(self, position, timeout=None):
+        """Waits until the cursor stands at position (column, row), both from 0."""
+        wait_until(self.cursor, lambda cursor: cursor == position, timeout or self.TIMEOUT,
+                   lambda cursor: "the cursor at %r, not %r" % (position, cursor), lambda: "\n".join(self.screen()))
 
     def exit_code(self, timeout=None):
         """Waits for the program to end; its exit status as the shell saw it."""

@@ -9,11 +9,11 @@ import subprocess
 import tempfile
 import uuid
 
-from run_record import RecordedSession, RunRecord, wait_until
+from run_record import RecordedSession, RunRecord, rows_of, wait_until
 
 # Key names as the bytes an xterm-compatible terminal sends for them.
 KEYS = {"Enter": "\r", "Escape": "\x1b", "BSpace": "\x7f", "Left": "\x1b[D", "Right": "\x1b[C",
-        "Home": "\x1b[1~", "End": "\x1b[4~"}
+        "Home": "\x1b[1~", "End": "\x1b[4~", "C-c": "\x03", "C-y": "\x19", "KPEnter": "\x1bOM"}
 
 
 def seen(text):
@@ -22,7 +22,18 @@ def seen(text):
 
 
 class ScreenSession(RecordedSession):
-    def __init__(self, command, env=None):
+    NAME = "screen"
+    CAN = {"raw"}
+    CANNOT = {
+        "cursor": "hardcopy writes the rows, not the cursor",
+        "resize": "a detached session has no window of its own to resize",
+        "paste": "screen pastes its registers as it stuffs typed text",
+        "key-ups": "screen passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "screen's modes after the program are the terminal's modes, compared by every row",
+        "luit": "luit runs in xterm; the locales' character sets are tested on a pseudo-terminal",
+    }
+
+    def __init__(self, command, width=80, height=24, env=None):
         self.record = RunRecord(command, "screen-e2e-")
         self.sockets = tempfile.TemporaryDirectory(prefix="screen-sockets-")
         os.chmod(self.sockets.name, 0o700)
@@ -31,6 +42,8 @@ class ScreenSession(RecordedSession):
                         SCREENDIR=self.sockets.name)
         self.env.update(env or {})
         self.copies = 0
+        if (width, height) != (80, 24):
+            raise ValueError("a detached screen session is 80x24")
         self._screen("-c", "/dev/null", "-U", "-d", "-m", "sh", self.record.wrapper)
         wait_until(lambda: os.listdir(self.sockets.name), bool, 10, "the screen session", lambda: "(none yet)")
 
@@ -46,6 +59,9 @@ class ScreenSession(RecordedSession):
         for name in names:
             self.type(KEYS[name])
 
+    def raw(self, data):
+        self.type(data.decode("latin-1"))
+
     def shown(self, text):
         return seen(text)
 
@@ -59,7 +75,7 @@ class ScreenSession(RecordedSession):
                 text = f.read().decode("latin-1")
         except FileNotFoundError:
             return []  # not written yet: the next read asks again
-        return [r.rstrip() for r in text.split("\n")]
+        return rows_of(text)
 
     def close(self):
         subprocess.run(["screen", "-S", self.name, "-X", "quit"], env=self.env,

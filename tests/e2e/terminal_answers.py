@@ -5,12 +5,15 @@ by the first argument. Key releases that the program let through would stand bef
 answers."""
 import os
 import select
+import shlex
 import sys
 import termios
 import time
 import tty
 
 QUESTIONS = b"\x1b[?u\x1b[?1$p\x1b[c"
+# The shell's words that run this script; the file to write follows them.
+ASKING = "%s %s" % (shlex.quote(sys.executable), shlex.quote(os.path.abspath(__file__)))
 
 
 def main(out):

@@ -6,10 +6,18 @@ import shlex
 import subprocess
 import uuid
 
-from run_record import RecordedSession, RunRecord, wait_until
+from run_record import RecordedSession, RunRecord, rows_of, wait_until
 
 
 class TmuxSession(RecordedSession):
+    NAME = "tmux"
+    CAN = {"cursor", "resize", "paste", "raw"}
+    CANNOT = {
+        "key-ups": "tmux passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "tmux's modes after the program are read as the pane's flags (terminal_life_test)",
+        "luit": "luit runs in xterm; the locales' character sets are tested on a pseudo-terminal",
+    }
+
     def __init__(self, command, width=80, height=24, env=None):
         self.record = RunRecord(command, "tmux-e2e-")
         self.socket = "e2e-" + uuid.uuid4().hex[:12]
@@ -32,10 +40,16 @@ class TmuxSession(RecordedSession):
     def keys(self, *names):
         self._tmux("send-keys", "-t", self.name, *names)
 
+    def paste(self, text):
+        self._tmux("set-buffer", "-b", "paste", "--", text)
+        self._tmux("paste-buffer", "-d", "-b", "paste", "-t", self.name)
+
+    def raw(self, data):
+        self._tmux("send-keys", "-t", self.name, "-H", *("%02x" % b for b in data))
+
     def screen(self):
         """The pane's rows, trailing blanks removed."""
-        rows = self._tmux("capture-pane", "-p", "-t", self.name).split("\n")
-        return [r.rstrip() for r in rows]
+        return rows_of(self._tmux("capture-pane", "-p", "-t", self.name))
 
     def cursor(self):
         x, y = self._tmux("display-message", "-p", "-t", self.name, "#{cursor_x} #{cursor_y}").split()
@@ -57,16 +71,6 @@ class TmuxSession(RecordedSession):
         """Calls read() until done(value) holds, within timeout seconds; the value. `what`
         names the state waited for; a function of the last value for the report."""
         return wait_until(read, done, timeout, what, lambda: "\n".join(self.screen()))
-
-    def wait_for_rows(self, first, expected, timeout=10.0):
-        """Waits until the rows from row `first` on are `expected`; the whole screen."""
-        return self.wait_for(lambda rows: rows[first:first + len(expected)] == expected, timeout,
-                             "rows %d.. to be %r" % (first, expected))
-
-    def wait_for_cursor(self, position, timeout=10.0):
-        """Waits until the cursor stands at position (column, row), both from 0."""
-        self.poll(self.cursor, lambda cursor: cursor == position, timeout,
-                  lambda cursor: "the cursor at %r, not %r" % (position, cursor))
 
     def size(self):
         """The pane's width and height."""

@@ -1,7 +1,9 @@
 """What the sessions on an X server share: Xvfb on a free display of its own (-displayfd),
-stopped at the end; xdotool on that display; and the terminal's window, found by an
+stopped at the end, one for all the sessions of a test process; xdotool on that display; and the terminal's window, found by an
 xdotool search and given the keyboard focus."""
+import atexit
 import os
+import re
 import subprocess
 import tempfile
 
@@ -15,7 +17,10 @@ class XServer:
         self.log = tempfile.NamedTemporaryFile(prefix="xvfb-e2e-", suffix=".log")
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            # Clients reach it by the abstract socket alone: another server that starts
+            # while probing for a free display can unlink a socket file of this one's.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-nolisten", "unix"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -48,8 +53,46 @@ class XServer:
         self.log.close()
 
 
+_shared = None
+
+
+def shared_server():
+    """One Xvfb for every session of this process, stopped when the process ends."""
+    global _shared
+    if _shared is None or _shared.process.poll() is not None:
+        _shared = XServer()
+        atexit.register(_shared.close)
+    return _shared
+
+
+# Keycodes of the X server's extra keys (XF86 display and radio keys), which no test presses.
+SPARE_KEYCODES = range(247, 256)
+# The table's key names as X names them.
+X_KEYS = {"Enter": "Return", "BSpace": "BackSpace", "C-c": "ctrl+c", "C-y": "ctrl+y", "KPEnter": "KP_Enter"}
+
+
 class XSession(RecordedSession):
     """A session whose terminal runs on self.server with self.env."""
+
+    def type(self, text):
+        """ASCII as xdotool types it; any other character on a spare keycode of its own,
+        mapped for the rest of the session: xdotool's own mapping of such a character is
+        undone right after the key, sometimes before the terminal has looked the key up, and the
+        character is then lost."""
+        spare = self.__dict__.setdefault("spare_keycodes", {})
+        for run in re.findall(r"[\x00-\x7f]+|[^\x00-\x7f]", text):
+            if run.isascii():
+                self._xdotool("type", "--delay", "15", "--", run)
+                continue
+            if run not in spare:
+                keycode = SPARE_KEYCODES[len(spare)]
+                subprocess.run(["xmodmap", "-e", "keycode %d = U%04X" % (keycode, ord(run))], env=self.env,
+                               check=True, timeout=30)
+                spare[run] = keycode
+            self._xdotool("key", str(spare[run]))
+
+    def _x_keys(self, names):
+        return [X_KEYS.get(name, name) for name in names]
 
     def _xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,

@@ -3,33 +3,40 @@ keyboard (XTEST), and read back with xterm's print-immediate, which writes the s
 a file. The server and the xterm are stopped at the end, also when the test fails."""
 import glob
 import os
-import re
 import shlex
-import subprocess
 
-from run_record import RunRecord, wait_until
-from x_session import XServer, XSession
+from run_record import RunRecord, rows_of, wait_until
+from x_session import XSession, shared_server
 
 PRINT_KEY = "ctrl+shift+F12"
-# Keycodes of the X server's extra keys (XF86 display and radio keys), which no test presses.
-SPARE_KEYCODES = range(247, 256)
 
 
 class XtermSession(XSession):
+    NAME = "xterm"
     TIMEOUT = 15.0
+    CAN = {"resize", "luit"}
+    CANNOT = {
+        "cursor": "the print of the screen holds the rows, not the cursor",
+        "paste": "xterm pastes a selection as typed text, which the typing rows cover",
+        "raw": "keys reach xterm through the X keyboard only",
+        "key-ups": "xterm passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "xterm's modes after the program are the terminal's modes, compared by every row",
+    }
 
-    def __init__(self, command, width=80, height=24, env=None, luit_encoding=None):
+    def __init__(self, command, width=80, height=24, env=None):
         self.record = RunRecord(command, "xterm-e2e-")
-        self.spare_keycodes = {}
         self.prints = self.record.path("print")
-        self.server = XServer()
+        self.server = shared_server()
         try:
             # xterm and xdotool in UTF-8; the program's own locale (LOCPATH with it) only
             # inside, where it would otherwise hide the C.UTF-8 locale from xterm.
             self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
             inner = ["sh", self.record.wrapper]
-            if luit_encoding:
-                inner = ["luit", "-encoding", luit_encoding, "--"] + inner
+            # A locale of another character set runs through luit, which turns it into
+            # the terminal's UTF-8.
+            encoding = (env or {}).get("LC_ALL", "C.UTF-8").partition(".")[2]
+            if encoding != "UTF-8":
+                inner = ["luit", "-encoding", encoding, "--"] + inner
             resources = [
                 "*printFileImmediate: " + self.prints,
                 "*printOptsImmediate: 1",
@@ -46,25 +53,8 @@ class XtermSession(XSession):
             self.close()
             raise
 
-    def type(self, text):
-        """ASCII as xdotool types it; any other character on a spare keycode of its own,
-        mapped for the rest of the session: xdotool's own mapping of such a character is
-        undone right after the key, sometimes before xterm has looked the key up, and the
-        character is then lost."""
-        for run in re.findall(r"[\x00-\x7f]+|[^\x00-\x7f]", text):
-            if run.isascii():
-                self._xdotool("type", "--delay", "15", "--", run)
-                continue
-            if run not in self.spare_keycodes:
-                keycode = SPARE_KEYCODES[len(self.spare_keycodes)]
-                subprocess.run(["xmodmap", "-e", "keycode %d = U%04X" % (keycode, ord(run))], env=self.env,
-                               check=True, timeout=30)
-                self.spare_keycodes[run] = keycode
-            self._xdotool("key", str(self.spare_keycodes[run]))
-
     def keys(self, *names):
-        """X key names: Return, Home, End, Left, Escape, BackSpace."""
-        self._xdotool("key", "--delay", "15", *names)
+        self._xdotool("key", "--delay", "15", *self._x_keys(names))
 
     def screen(self):
         """The rows xterm shows, trailing blanks removed."""
@@ -75,7 +65,7 @@ class XtermSession(XSession):
                              lambda: "(none)")
         with open(printed[0], "rb") as f:
             text = f.read().decode("utf-8", "replace")
-        return [r.rstrip() for r in text.split("\n")]
+        return rows_of(text)
 
     def resize(self, width, height):
         """Asks for a size in characters, as a window manager would."""
@@ -86,5 +76,4 @@ class XtermSession(XSession):
         if xterm:
             xterm.terminate()
             xterm.wait(timeout=30)
-        self.server.close()
         self.record.cleanup()
