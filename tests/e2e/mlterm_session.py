@@ -15,9 +15,6 @@ from run_record import RunRecord, wait_until
 from x_session import XSession, shared_server
 
 SNAPSHOT_KEY = "ctrl+shift+F12"
-# tmux's key names as X key names.
-KEYS = {"Enter": "Return", "Escape": "Escape", "BSpace": "BackSpace", "Left": "Left", "Right": "Right",
-        "Home": "Home", "End": "End", "C-c": "ctrl+c", "C-y": "ctrl+y", "KPEnter": "KP_Enter"}
 IN_CLOSE_WRITE = 0x8
 
 
@@ -64,43 +61,36 @@ def wrapped(line, width):
     return rows + [row]
 
 
-class MltermSession(XSession):
-    NAME = "mlterm"
-    CAN = {"resize", "paste"}
-    CANNOT = {
-        "cursor": "mlterm tells where its cursor is only in answers written to the program's input.",
-        "raw": "mlterm types only keys and pasted text, converted to its encoding.",
-        "key-ups": "mlterm has no keyboard protocol with key releases.",
-        "answers": "the driver reads no answers of mlterm after the program.",
-        "luit": "the driver runs no luit.",
-    }
-    TIMEOUT = 15.0
+def screen_rows(text, width, height):
+    """The rows of a screen of that size whose lines, a line feed between each, are text:
+    the last `height` of them, trailing blanks removed, with empty rows below."""
+    rows = [r.rstrip() for line in text.split("\n") for r in wrapped(line, width)][-height:]
+    return rows + [""] * (height - len(rows))
 
-    def __init__(self, command, width=80, height=24, env=None):
-        self.record = RunRecord(command, "mlterm-e2e-")
-        self.server = shared_server()
-        self.closings = self.selection = self.mlterm = None
-        try:
-            home = self.record.path("home")
-            self.snapshots = os.path.join(home, ".mlterm")
-            os.makedirs(self.snapshots)
-            with open(os.path.join(self.snapshots, "key"), "w") as f:
-                f.write('Control+Shift+F12="proto:snapshot screen"\n')
-            self.closings = Closings(self.snapshots)
-            self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8", HOME=home)
-            self.tty_file = self.record.path("tty")
-            inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
-            shell = "tty > {f}.tmp && mv {f}.tmp {f} && exec {env}sh {w}".format(
-                f=shlex.quote(self.tty_file), env="env %s " % inner_env if inner_env else "",
-                w=shlex.quote(self.record.wrapper))
-            # No backlog: the snapshot then holds the screen's lines only.
-            self.mlterm = self._start_terminal(["mlterm", "--km=utf8", "--sl=0", "-g", "%dx%d" % (width, height),
-                                                "-e", "sh", "-c", shell])
-            self.window = self._focus_window(self.mlterm, ["--pid", str(self.mlterm.pid)], 60, "the mlterm window")
-            self.tty = wait_until(self._tty, bool, 30, "the shell's terminal", self._terminal_said)
-        except BaseException:
-            self.close()
-            raise
+
+class PtyXSession(XSession):
+    """An X session whose terminal runs the wrapper through a shell that first writes the
+    name of its terminal to a file, so that the pty's size can be read from outside; text
+    pasted from the primary selection, which xclip holds."""
+    selection = None
+
+    def _start_script(self, env):
+        """The script that the terminal runs with sh, with env for the program; a locale of
+        another character set runs through luit, which turns it into the terminal's UTF-8."""
+        self.tty_file = self.record.path("tty")
+        script = self.record.path("start.sh")
+        inner = "sh " + shlex.quote(self.record.wrapper)
+        encoding = (env or {}).get("LC_ALL", "C.UTF-8").partition(".")[2]
+        if encoding != "UTF-8":
+            inner = "luit -encoding %s -- %s" % (shlex.quote(encoding), inner)
+        inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
+        with open(script, "w") as f:
+            f.write("tty > {f}.tmp && mv {f}.tmp {f} && exec {env}{inner}\n".format(
+                f=shlex.quote(self.tty_file), env="env %s " % inner_env if inner_env else "", inner=inner))
+        return script
+
+    def _wait_for_tty(self):
+        self.tty = wait_until(self._tty, bool, 30, "the shell's terminal", self._terminal_said)
 
     def _tty(self):
         if not os.path.exists(self.tty_file):
@@ -109,7 +99,7 @@ class MltermSession(XSession):
             return f.read().strip()
 
     def size(self):
-        """The width and height that mlterm gave the pty."""
+        """The width and height that the terminal gave the pty."""
         fd = os.open(self.tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
         try:
             height, width = struct.unpack("HHHH", fcntl.ioctl(fd, termios.TIOCGWINSZ, bytes(8)))[:2]
@@ -117,29 +107,12 @@ class MltermSession(XSession):
             os.close(fd)
         return width, height
 
-    def type(self, text):
-        self._xdotool("type", "--delay", "15", "--", text)
-
     def keys(self, *names):
-        self._xdotool("key", "--delay", "15", *(KEYS[n] for n in names))
-
-    def screen(self):
-        """The rows mlterm shows, trailing blanks removed."""
-        width, height = self.size()
-        self.closings.names()
-        self._xdotool("key", SNAPSHOT_KEY)
-        name = wait_until(lambda: [n for n in self.closings.names() if n.endswith(".snp")], bool, 10,
-                          "mlterm's snapshot", lambda: "(none)")[-1]
-        path = os.path.join(self.snapshots, name)
-        with open(path, "rb") as f:
-            lines = f.read().decode("utf-8", "replace").split("\n")
-        os.unlink(path)
-        rows = [r for line in lines for r in wrapped(line, width)][-height:]
-        return [r.rstrip() for r in rows] + [""] * (height - len(rows))
+        self._xdotool("key", "--delay", "15", *self._x_keys(names))
 
     def resize(self, width, height):
-        """Asks for a size in characters, as a window manager would; returns once mlterm has
-        given it to the pty."""
+        """Asks for a size in characters, as a window manager would; returns once the
+        terminal has given it to the pty."""
         self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
         wait_until(self.size, lambda size: size == (width, height), 10, "the pty at %dx%d" % (width, height),
                    lambda: "\n".join(self.screen()))
@@ -159,20 +132,67 @@ class MltermSession(XSession):
                               stderr=subprocess.DEVNULL, timeout=30).stdout.decode("utf-8", "replace")
 
     def _drop_selection(self):
-        if self.selection:
-            self.selection.terminate()
-            self.selection.wait(timeout=30)
-            self.selection = None
+        self._stop(self.selection)
+        self.selection = None
+
+    def _stop(self, process):
+        if process:
+            process.terminate()
+            try:
+                process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+class MltermSession(PtyXSession):
+    NAME = "mlterm"
+    CAN = {"resize", "paste", "luit"}
+    CANNOT = {
+        "cursor": "mlterm's snapshot holds the lines, not the cursor, which mlterm tells only in answers to the program",
+        "raw": "keys reach mlterm through the X keyboard only",
+        "key-ups": "mlterm passes on no key-up and does not answer the keyboard protocol's query",
+        "answers": "mlterm's modes after the program are the terminal's modes, compared by every row",
+    }
+    TIMEOUT = 15.0
+
+    def __init__(self, command, width=80, height=24, env=None):
+        self.record = RunRecord(command, "mlterm-e2e-")
+        self.server = shared_server()
+        self.closings = self.mlterm = None
+        try:
+            home = self.record.path("home")
+            self.snapshots = os.path.join(home, ".mlterm")
+            os.makedirs(self.snapshots)
+            with open(os.path.join(self.snapshots, "key"), "w") as f:
+                f.write('Control+Shift+F12="proto:snapshot screen"\n')
+            self.closings = Closings(self.snapshots)
+            self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8", HOME=home)
+            # No backlog: the snapshot then holds the screen's lines only.
+            self.mlterm = self._start_terminal(["mlterm", "--km=utf8", "--sl=0", "-g", "%dx%d" % (width, height),
+                                                "-e", "sh", self._start_script(env)])
+            self.window = self._focus_window(self.mlterm, ["--pid", str(self.mlterm.pid)], 60, "the mlterm window")
+            self._wait_for_tty()
+        except BaseException:
+            self.close()
+            raise
+
+    def screen(self):
+        """The rows mlterm shows, trailing blanks removed."""
+        width, height = self.size()
+        self.closings.names()
+        self._xdotool("key", SNAPSHOT_KEY)
+        name = wait_until(lambda: [n for n in self.closings.names() if n.endswith(".snp")], bool, 10,
+                          "mlterm's snapshot", lambda: "(none)")[-1]
+        path = os.path.join(self.snapshots, name)
+        with open(path, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        os.unlink(path)
+        return screen_rows(text, width, height)
 
     def close(self):
         self._drop_selection()
-        if self.mlterm:
-            self.mlterm.terminate()
-            try:
-                self.mlterm.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.mlterm.kill()
-                self.mlterm.wait()
+        self._stop(self.mlterm)
         if self.closings:
             self.closings.close()
         self.record.cleanup()

@@ -33,6 +33,8 @@ DRIVERS = {
     "screen": ("screen_session", "ScreenSession"),
     "xterm": ("xterm_session", "XtermSession"),
     "kitty": ("kitty_session", "KittySession"),
+    "mlterm": ("mlterm_session", "MltermSession"),
+    "vte": ("vte_session", "VteSession"),
 }
 
 
