@@ -113,9 +113,12 @@ class PtyXSession(XSession):
     def resize(self, width, height):
         """Asks for a size in characters, as a window manager would; returns once the
         terminal has given it to the pty."""
-        self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
+        self._ask_size(width, height)
         wait_until(self.size, lambda size: size == (width, height), 10, "the pty at %dx%d" % (width, height),
                    lambda: "\n".join(self.screen()))
+
+    def _ask_size(self, width, height):
+        self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
 
     def paste(self, text):
         """Text made the primary selection, then pasted with Shift+Insert."""
