@@ -46,7 +46,7 @@ class VteSession(PtyXSession):
             address = self.bus.stdout.readline().decode().strip()
             if not address:
                 raise AssertionError("dbus-daemon gave no address (status %s)" % self.bus.wait(timeout=30))
-            self.env = dict(private, DBUS_SESSION_BUS_ADDRESS=address, GTK_MODULES="gail:atk-bridge")
+            self.env = dict(private, DBUS_SESSION_BUS_ADDRESS=address)
             self.sakura = self._start_terminal(["sakura", "--config-file", os.path.join(home, "sakura.conf"),
                                                 "-c", str(width), "-r", str(height), "-e", "sh", self._start_script(env)])
             self.window = self._focus_window(self.sakura, ["--pid", str(self.sakura.pid)], 60, "the sakura window")
