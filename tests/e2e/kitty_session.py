@@ -40,8 +40,7 @@ class KittySession(XSession):
             args = ["kitty", "--config", "NONE", "-o", "linux_display_server=x11", "-o", "allow_remote_control=yes",
                     "-o", "remember_window_size=no", "-o", "initial_window_width=%dc" % width,
                     "-o", "initial_window_height=%dc" % height, "--listen-on", self.socket, "sh", self.record.wrapper]
-            self.kitty = self._start_terminal(args)
-            self.window = self._focus_window(self.kitty, ["--class", "kitty"], 60, "the kitty window")
+            self.kitty, self.window = self._started(args, lambda kitty: ["--class", "kitty"], 60, "the kitty window")
         except BaseException:
             self.close()
             raise

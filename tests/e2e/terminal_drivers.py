@@ -33,6 +33,7 @@ DRIVERS = {
     "screen": ("screen_session", "ScreenSession"),
     "xterm": ("xterm_session", "XtermSession"),
     "kitty": ("kitty_session", "KittySession"),
+    "foot": ("foot_session", "FootSession"),
     "mlterm": ("mlterm_session", "MltermSession"),
     "vte": ("vte_session", "VteSession"),
 }

@@ -71,6 +71,14 @@ SPARE_KEYCODES = range(247, 256)
 X_KEYS = {"Enter": "Return", "BSpace": "BackSpace", "C-c": "ctrl+c", "C-y": "ctrl+y", "KPEnter": "KP_Enter"}
 
 
+# What the terminals write when they cannot connect to the X server.
+CONNECTION_REFUSED = ["Can't open display", "Failed to open display", "cannot open display"]
+
+
+class NotConnected(AssertionError):
+    """The terminal ended because it could not connect to the X server."""
+
+
 class XSession(RecordedSession):
     """A session whose terminal runs on self.server with self.env."""
 
@@ -104,6 +112,19 @@ class XSession(RecordedSession):
         with open(self.terminal_log, "wb") as log:
             return subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT)
 
+    def _started(self, args, search, timeout, what):
+        """The terminal started and its window focused, as _focus_window finds it with the
+        search words that search(process) gives; the process and the window. A terminal that
+        could not connect to the server, which runs, is started again, twice at most: under
+        load a client's connection is now and then refused."""
+        for attempt in range(3):
+            terminal = self._start_terminal(args)
+            try:
+                return terminal, self._focus_window(terminal, search(terminal), timeout, what)
+            except NotConnected:
+                if attempt == 2:
+                    raise
+
     def _terminal_said(self):
         with open(self.terminal_log, "rb") as log:
             return log.read().decode("utf-8", "replace")[-2000:] or "(nothing)"
@@ -114,11 +135,11 @@ class XSession(RecordedSession):
         reported at once, with what it wrote."""
         def find():
             if terminal.poll() is not None:
-                raise AssertionError("the terminal ended with status %s before %s showed; it wrote:\n%s\n"
-                                     "Xvfb %s; it wrote:\n%s"
-                                     % (terminal.returncode, what, self._terminal_said(),
-                                        "runs" if self.server.process.poll() is None else "has ended",
-                                        self.server.said()))
+                refused = any(words in self._terminal_said() for words in CONNECTION_REFUSED)
+                raise (NotConnected if refused and self.server.process.poll() is None else AssertionError)(
+                    "the terminal ended with status %s before %s showed; it wrote:\n%s\nXvfb %s; it wrote:\n%s"
+                    % (terminal.returncode, what, self._terminal_said(),
+                       "runs" if self.server.process.poll() is None else "has ended", self.server.said()))
             found = subprocess.run(["xdotool", "search", "--onlyvisible", *search], env=self.env,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
             windows = found.stdout.decode().split()

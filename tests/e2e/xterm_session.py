@@ -47,8 +47,8 @@ class XtermSession(XSession):
                 args += ["-xrm", r]
             inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
             shell = ("env %s " % inner_env if inner_env else "") + " ".join(shlex.quote(a) for a in inner)
-            self.xterm = self._start_terminal(args + ["-e", "sh", "-c", shell])
-            self.window = self._focus_window(self.xterm, ["--pid", str(self.xterm.pid)], 60, "the xterm window")
+            self.xterm, self.window = self._started(args + ["-e", "sh", "-c", shell],
+                                                    lambda xterm: ["--pid", str(xterm.pid)], 60, "the xterm window")
         except BaseException:
             self.close()
             raise
