@@ -74,9 +74,10 @@ class PtyXSession(XSession):
     pasted from the primary selection, which xclip holds."""
     selection = None
 
-    def _start_script(self, env):
-        """The script that the terminal runs with sh, with env for the program; a locale of
-        another character set runs through luit, which turns it into the terminal's UTF-8."""
+    def _start_script(self, env, first=""):
+        """The script that the terminal runs with sh, with env for the program, after the
+        shell's words `first`; a locale of another character set runs through luit, which
+        turns it into the terminal's UTF-8."""
         self.tty_file = self.record.path("tty")
         script = self.record.path("start.sh")
         inner = "sh " + shlex.quote(self.record.wrapper)
@@ -85,8 +86,9 @@ class PtyXSession(XSession):
             inner = "luit -encoding %s -- %s" % (shlex.quote(encoding), inner)
         inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
         with open(script, "w") as f:
-            f.write("tty > {f}.tmp && mv {f}.tmp {f} && exec {env}{inner}\n".format(
-                f=shlex.quote(self.tty_file), env="env %s " % inner_env if inner_env else "", inner=inner))
+            f.write("{first}tty > {f}.tmp && mv {f}.tmp {f} && exec {env}{inner}\n".format(
+                first=first, f=shlex.quote(self.tty_file), env="env %s " % inner_env if inner_env else "",
+                inner=inner))
         return script
 
     def _wait_for_tty(self):

@@ -16,6 +16,9 @@ from run_record import RunRecord, wait_until
 from x_session import shared_server
 
 READER = os.path.abspath(__file__)
+# VTE marks its pty as UTF-8 (IUTF8) at times only after the shell has started: the run
+# begins once it has, so that the modes before it are the terminal's own.
+UTF8_SET = "until stty -a | grep -q ' iutf8'; do sleep 0.05; done; "
 
 
 class VteSession(PtyXSession):
@@ -48,7 +51,7 @@ class VteSession(PtyXSession):
                 raise AssertionError("dbus-daemon gave no address (status %s)" % self.bus.wait(timeout=30))
             self.env = dict(private, DBUS_SESSION_BUS_ADDRESS=address)
             self.sakura = self._start_terminal(["sakura", "--config-file", os.path.join(home, "sakura.conf"),
-                                                "-c", str(width), "-r", str(height), "-e", "sh", self._start_script(env)])
+                                                "-c", str(width), "-r", str(height), "-e", "sh", self._start_script(env, UTF8_SET)])
             self.window = self._focus_window(self.sakura, ["--pid", str(self.sakura.pid)], 60, "the sakura window")
             self._wait_for_tty()
             with open(self.record.path("reader.log"), "wb") as log:
