@@ -1,7 +1,9 @@
 """A program run in a real mlterm on the shared Xvfb server, typed with xdotool through the X
 keyboard, and read back with mlterm's snapshot: a key bound to it in a private ~/.mlterm
-makes mlterm write its lines to a file there, which mlterm itself consumes (the program
-sees nothing). The size of the screen is the one mlterm gave its pty, read on the pty."""
+makes mlterm write its lines to a file there, and mlterm keeps the key (the program sees
+nothing). The size of the screen is the one mlterm gave its pty, read on the pty; the
+snapshot joins a row that wrapped to the next, so its lines are cut again at that width.
+PtyXSession holds what the drivers of mlterm and sakura share."""
 import ctypes
 import fcntl
 import os
@@ -154,10 +156,10 @@ class MltermSession(PtyXSession):
     NAME = "mlterm"
     CAN = {"resize", "paste", "luit"}
     CANNOT = {
-        "cursor": "mlterm's snapshot holds the lines, not the cursor, which mlterm tells only in answers to the program",
+        "cursor": "mlterm's snapshot holds the lines, not the cursor, told only in answers to the program",
         "raw": "keys reach mlterm through the X keyboard only",
         "key-ups": "mlterm passes on no key-up and does not answer the keyboard protocol's query",
-        "answers": "mlterm's modes after the program are the terminal's modes, compared by every row",
+        "answers": "mlterm has no keyboard protocol to put back; the driver asks it nothing after the program",
     }
     TIMEOUT = 15.0
 

@@ -2,7 +2,8 @@
 with xdotool through the X keyboard, and read back through the accessibility bus (AT-SPI):
 the terminal's text and its caret. The session has a D-Bus session bus of its own, on which
 the accessibility bus starts; a reader, this file run by the system's Python (which has
-pyatspi), answers each request on its standard input with the text and the caret offset.
+pyatspi), answers each request on its standard input with the text, the caret offset and
+the size of a cell.
 
 VTE's text ends each row with a line feed, but for a row that wrapped to the next one; the
 rows are cut again at the width of the pty."""
@@ -27,7 +28,7 @@ class VteSession(PtyXSession):
     CANNOT = {
         "raw": "keys reach sakura through the X keyboard only",
         "key-ups": "VTE passes on no key-up and does not answer the keyboard protocol's query",
-        "answers": "VTE's modes after the program are the terminal's modes, compared by every row",
+        "answers": "VTE has no keyboard protocol to put back; the driver asks it nothing after the program",
     }
     TIMEOUT = 15.0
 
@@ -51,7 +52,8 @@ class VteSession(PtyXSession):
                 raise AssertionError("dbus-daemon gave no address (status %s)" % self.bus.wait(timeout=30))
             self.env = dict(private, DBUS_SESSION_BUS_ADDRESS=address)
             self.sakura = self._start_terminal(["sakura", "--config-file", os.path.join(home, "sakura.conf"),
-                                                "-c", str(width), "-r", str(height), "-e", "sh", self._start_script(env, UTF8_SET)])
+                                                "-c", str(width), "-r", str(height),
+                                                "-e", "sh", self._start_script(env, UTF8_SET)])
             self.window = self._focus_window(self.sakura, ["--pid", str(self.sakura.pid)], 60, "the sakura window")
             self._wait_for_tty()
             with open(self.record.path("reader.log"), "wb") as log:
