@@ -176,9 +176,11 @@ class MltermSession(PtyXSession):
             self.closings = Closings(self.snapshots)
             self.env = dict(os.environ, DISPLAY=self.server.display, LANG="C.UTF-8", LC_ALL="C.UTF-8", HOME=home)
             # No backlog: the snapshot then holds the screen's lines only.
-            self.mlterm = self._start_terminal(["mlterm", "--km=utf8", "--sl=0", "-g", "%dx%d" % (width, height),
-                                                "-e", "sh", self._start_script(env)])
-            self.window = self._focus_window(self.mlterm, ["--pid", str(self.mlterm.pid)], 60, "the mlterm window")
+            # mlterm writes its messages to ~/.mlterm/msg.log: to the terminal's log here.
+            os.symlink(self.record.path("terminal.log"), os.path.join(self.snapshots, "msg.log"))
+            self.mlterm, self.window = self._started(
+                ["mlterm", "--km=utf8", "--sl=0", "-g", "%dx%d" % (width, height), "-e", "sh", self._start_script(env)],
+                lambda mlterm: ["--pid", str(mlterm.pid)], 60, "the mlterm window")
             self._wait_for_tty()
         except BaseException:
             self.close()

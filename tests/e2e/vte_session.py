@@ -51,10 +51,10 @@ class VteSession(PtyXSession):
             if not address:
                 raise AssertionError("dbus-daemon gave no address (status %s)" % self.bus.wait(timeout=30))
             self.env = dict(private, DBUS_SESSION_BUS_ADDRESS=address)
-            self.sakura = self._start_terminal(["sakura", "--config-file", os.path.join(home, "sakura.conf"),
-                                                "-c", str(width), "-r", str(height),
-                                                "-e", "sh", self._start_script(env, UTF8_SET)])
-            self.window = self._focus_window(self.sakura, ["--pid", str(self.sakura.pid)], 60, "the sakura window")
+            self.sakura, self.window = self._started(
+                ["sakura", "--config-file", os.path.join(home, "sakura.conf"), "-c", str(width), "-r", str(height),
+                 "-e", "sh", self._start_script(env, UTF8_SET)],
+                lambda sakura: ["--pid", str(sakura.pid)], 60, "the sakura window")
             self._wait_for_tty()
             with open(self.record.path("reader.log"), "wb") as log:
                 self.reader = subprocess.Popen(["/usr/bin/python3", READER], env=self.env, stdin=subprocess.PIPE,
