@@ -1,6 +1,6 @@
 // A small program on the console device for the terminal tests: it places lines with
-// ClrScr and GotoXY, wraps a long line, shows Cyrillic, reads a typed line and a number
-// and echoes them, and after an Enter scrolls the window and ends after one more.
+// ClrScr and GotoXY, one in yellow on blue, wraps a long line, shows Cyrillic, reads a typed line
+// and a number and echoes them, and after an Enter scrolls the window and ends after one more.
 #include <string>
 #include <string_view>
 
@@ -58,7 +58,10 @@ void MainBody() {
   ClrScr();
   WriteLine("top line");
   GotoXY(10, 3);
+  // The writer draws at the line's end, in the attribute of then.
+  TextAttr = 0x1E;
   WriteLine("at 10,3");
+  TextAttr = 0x07;
   GotoXY(1, 5);
   WriteLine(LongLine());
   WriteLine("\x8f\xe0\xa8\xa2\xa5\xe2, \xac\xa8\xe0");  // "Привет, мир" in code page 866

@@ -1,7 +1,9 @@
-"""The console device in a real terminal (tmux, 80x24): where lines are drawn, the wrap at
-the right edge, Cyrillic, the scrolling window, the line reader's editing keys, and the
-terminal's modes after a normal end, after Ctrl-C and after SIGTERM; then output
-redirected to a file while the keys still come from the terminal."""
+"""The console device in a real terminal (80x24), in tmux and in libvterm: where lines are
+drawn, the wrap at the right edge, Cyrillic, the scrolling window, the line reader's
+editing keys, and the terminal's modes after a normal end, after Ctrl-C and after SIGTERM;
+then output redirected to a file while the keys still come from the terminal. libvterm
+shows each cell's attributes too: the probe's line at 10,3 in yellow on blue, every other
+cell in the terminal's own colours."""
 import os
 import signal
 import sys
@@ -12,10 +14,21 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
+from vterm_session import sessions  # noqa: E402
+
+SESSIONS = sessions(TmuxSession)
 
 PROBE = shell_command("CONSOLE_PROBE", "build/tests/e2e/console_probe")
 LONG_LINE = "".join(chr(ord("a") + i % 26) for i in range(100))
 FIRST_SCREEN = ["top line", "", "         at 10,3", "", LONG_LINE[:80], LONG_LINE[80:], "Привет, мир", "line?"]
+# The colours of the line at 10,3 as libvterm indexes them: bright yellow, blue.
+YELLOW, BLUE = 11, 4
+
+
+def colours(cells):
+    """Each cell's attribute flags and colours, by (column, row), where they are not the
+    terminal's own."""
+    return {(x, y): cell[1:] for y, row in enumerate(cells) for x, cell in enumerate(row) if cell[1:] != (0, -1, -1)}
 
 
 def read_bytes(path):
@@ -36,9 +49,9 @@ def program_pid(t):
     raise AssertionError("the probe did not start")
 
 
-class ProbeInTerminal(unittest.TestCase):
+class ProbeInTerminal:
     def setUp(self):
-        self.t = TmuxSession(PROBE, width=80, height=24)
+        self.t = self.SESSION(PROBE, width=80, height=24)
         self.addCleanup(self.t.close)
         self.t.wait_for_text("line?")
 
@@ -60,6 +73,8 @@ class ProbeInTerminal(unittest.TestCase):
         # Application keypad while the program runs, the cursor keys as they were, no
         # alternate screen.
         t.wait_for_flags(["1", "0", "0"])
+        if hasattr(t, "cells"):
+            self.assertEqual(colours(t.cells()), {(x, 2): (0, YELLOW, BLUE) for x in range(9, 16)})
 
     def test_editing_keys(self):
         t = self.t
@@ -109,6 +124,10 @@ class ProbeInTerminal(unittest.TestCase):
         # 8 + 5 + 1 + 30 + 1 lines in 24 rows: the window scrolled, the top lines are gone.
         self.assertEqual(rows[:22], ["row %d" % n for n in range(9, 31)])
         self.assertEqual(rows[22:24], ["bye?", ""])
+        if hasattr(t, "cells"):
+            # The coloured line scrolled away; the rows the scrolls brought in are blank in
+            # the terminal's own colours.
+            self.assertEqual(colours(t.cells()), {})
         t.wait_for_cursor((0, 23))
         t.keys("Enter")
         self.assertEqual(t.exit_code(), 0)
@@ -133,12 +152,12 @@ class ProbeInTerminal(unittest.TestCase):
         self.assert_modes_restored()
 
 
-class OutputRedirected(unittest.TestCase):
+class OutputRedirected:
     def test_keys_from_the_terminal_and_text_into_the_file(self):
         directory = tempfile.TemporaryDirectory(prefix="probe-out-")
         self.addCleanup(directory.cleanup)
         out = os.path.join(directory.name, "out.txt")
-        t = TmuxSession("%s > %s" % (PROBE, out), width=80, height=24)
+        t = self.SESSION("%s > %s" % (PROBE, out), width=80, height=24)
         self.addCleanup(t.close)
         deadline = time.monotonic() + 10
         while not os.path.exists(out) or b"line?" not in read_bytes(out):
@@ -156,6 +175,12 @@ class OutputRedirected(unittest.TestCase):
         lines = ["top line", "at 10,3", LONG_LINE, "Привет, мир", "line?", "abc\b \b", "[ab]", "number?", "2",
                  "got 2.00", "more?", ""] + ["row %d" % n for n in range(1, 31)] + ["bye?", ""]
         self.assertEqual(text, "".join(line + "\r\n" for line in lines))
+
+
+for name, session in SESSIONS.items():
+    for case in (ProbeInTerminal, OutputRedirected):
+        globals()["%s_%s" % (case.__name__, name)] = type("%s_%s" % (case.__name__, name),
+                                                          (case, unittest.TestCase), {"SESSION": session})
 
 
 if __name__ == "__main__":

@@ -34,6 +34,10 @@ DRIVERS = {
     "xterm": ("xterm_session", "XtermSession"),
     "kitty": ("kitty_session", "KittySession"),
     "foot": ("foot_session", "FootSession"),
+    "urxvt": ("urxvt_session", "UrxvtSession"),
+    "st": ("st_session", "StSession"),
+    "alacritty": ("alacritty_session", "AlacrittySession"),
+    "libvterm": ("vterm_session", "VtermSession"),
     "mlterm": ("mlterm_session", "MltermSession"),
     "vte": ("vte_session", "VteSession"),
 }

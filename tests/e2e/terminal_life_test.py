@@ -1,7 +1,7 @@
-"""The terminal's life around the program, in tmux: stopped by SIGTSTP at each of its
-waits and brought back with fg from an interactive bash, started in the background, and
-resized, once and in a storm, in the middle of a wrapped line, and through a smaller
-window and back."""
+"""The terminal's life around the program: in tmux, stopped by SIGTSTP at each of its
+waits and brought back with fg from an interactive bash, and started in the background;
+in tmux and in libvterm, resized, once and in a storm, in the middle of a wrapped line,
+and through a smaller window and back."""
 import os
 import shlex
 import signal
@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from built_program import shell_command  # noqa: E402
 from run_record import wait_until  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
+from vterm_session import sessions  # noqa: E402
 from program_texts import CLOSING, HEADING, PROMPT  # noqa: E402
 
 PROGRAM = shell_command("QUADRATIC", os.path.abspath("build/quadratic"))
@@ -127,9 +128,9 @@ class JobControl(unittest.TestCase):
         t.wait_for_text("status=0")
 
 
-class Resizes(unittest.TestCase):
+class Resizes:
     def start(self, width, height):
-        t = TmuxSession(PROGRAM, width=width, height=height)
+        t = self.SESSION(PROGRAM, width=width, height=height)
         self.addCleanup(t.close)
         t.wait_for_rows(0, [PROMPT])
         return t
@@ -218,6 +219,10 @@ class Resizes(unittest.TestCase):
         self.assertEqual(t.exit_code(), 0)
         before, after = t.modes()
         self.assertEqual(after, before)
+
+
+for name, session in sessions(TmuxSession).items():
+    globals()["Resizes_" + name] = type("Resizes_" + name, (Resizes, unittest.TestCase), {"SESSION": session})
 
 
 if __name__ == "__main__":

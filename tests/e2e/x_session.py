@@ -18,9 +18,11 @@ class XServer:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             # Clients reach it by the abstract socket alone: another server that starts
-            # while probing for a free display can unlink a socket file of this one's.
+            # while probing for a free display can unlink a socket file of this one's. No
+            # reset when the last client leaves, between two sessions: a terminal that
+            # connects while the server resets is refused.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-nolisten", "unix"],
+             "-nolisten", "unix", "-noreset"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as f:
