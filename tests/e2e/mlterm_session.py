@@ -15,6 +15,7 @@ import unicodedata
 
 from run_record import RunRecord, wait_until
 from x_session import XSession, shared_server
+from x_terminal import inner_shell
 
 SNAPSHOT_KEY = "ctrl+shift+F12"
 IN_CLOSE_WRITE = 0x8
@@ -78,19 +79,12 @@ class PtyXSession(XSession):
 
     def _start_script(self, env, first=""):
         """The script that the terminal runs with sh, with env for the program, after the
-        shell's words `first`; a locale of another character set runs through luit, which
-        turns it into the terminal's UTF-8."""
+        shell's words `first`."""
         self.tty_file = self.record.path("tty")
         script = self.record.path("start.sh")
-        inner = "sh " + shlex.quote(self.record.wrapper)
-        encoding = (env or {}).get("LC_ALL", "C.UTF-8").partition(".")[2]
-        if encoding != "UTF-8":
-            inner = "luit -encoding %s -- %s" % (shlex.quote(encoding), inner)
-        inner_env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in (env or {}).items())
         with open(script, "w") as f:
-            f.write("{first}tty > {f}.tmp && mv {f}.tmp {f} && exec {env}{inner}\n".format(
-                first=first, f=shlex.quote(self.tty_file), env="env %s " % inner_env if inner_env else "",
-                inner=inner))
+            f.write("{first}tty > {f}.tmp && mv {f}.tmp {f} && exec {inner}\n".format(
+                first=first, f=shlex.quote(self.tty_file), inner=inner_shell(self.record.wrapper, env)))
         return script
 
     def _wait_for_tty(self):
