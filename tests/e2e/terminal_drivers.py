@@ -38,6 +38,8 @@ DRIVERS = {
     "st": ("st_session", "StSession"),
     "alacritty": ("alacritty_session", "AlacrittySession"),
     "libvterm": ("vterm_session", "VtermSession"),
+    "mlterm": ("mlterm_session", "MltermSession"),
+    "vte": ("vte_session", "VteSession"),
 }
 
 
