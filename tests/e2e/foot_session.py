@@ -16,7 +16,7 @@ import tempfile
 import termios
 import uuid
 
-from run_record import RecordedSession, RunRecord, rows_of, wait_until
+from run_record import RecordedSession, RunRecord, rows_of, stop, wait_until
 from terminal_answers import ASKING
 
 # Keys bound to foot's own actions: keys that foot sends no sequence for, pressed with no
@@ -93,13 +93,7 @@ class Sway:
         return json.loads(done.stdout)
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
         self.dir.cleanup()
 
 
@@ -297,12 +291,5 @@ class FootSession(RecordedSession):
             return f.read()
 
     def close(self):
-        foot = getattr(self, "foot", None)
-        if foot:
-            foot.terminate()
-            try:
-                foot.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                foot.kill()
-                foot.wait()
+        stop(getattr(self, "foot", None))
         self.record.cleanup()

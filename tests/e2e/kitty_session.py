@@ -8,7 +8,7 @@ import os
 import re
 import subprocess
 
-from run_record import RunRecord, rows_of, wait_until
+from run_record import RunRecord, rows_of, stop, wait_until
 from terminal_answers import ASKING
 from x_session import XSession, shared_server
 
@@ -92,12 +92,5 @@ class KittySession(XSession):
             return f.read()
 
     def close(self):
-        kitty = getattr(self, "kitty", None)
-        if kitty:
-            kitty.terminate()
-            try:
-                kitty.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                kitty.kill()
-                kitty.wait()
+        stop(getattr(self, "kitty", None))
         self.record.cleanup()

@@ -13,7 +13,7 @@ import subprocess
 import termios
 import unicodedata
 
-from run_record import RunRecord, wait_until
+from run_record import RunRecord, stop, wait_until
 from x_session import XSession, shared_server
 from x_terminal import inner_shell
 
@@ -133,17 +133,8 @@ class PtyXSession(XSession):
                               stderr=subprocess.DEVNULL, timeout=30).stdout.decode("utf-8", "replace")
 
     def _drop_selection(self):
-        self._stop(self.selection)
+        stop(self.selection)
         self.selection = None
-
-    def _stop(self, process):
-        if process:
-            process.terminate()
-            try:
-                process.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
 
 
 class MltermSession(PtyXSession):
@@ -195,7 +186,7 @@ class MltermSession(PtyXSession):
 
     def close(self):
         self._drop_selection()
-        self._stop(self.mlterm)
+        stop(self.mlterm)
         if self.closings:
             self.closings.close()
         self.record.cleanup()

@@ -5,6 +5,7 @@ that reads its screen as rows."""
 import os
 import shlex
 import signal
+import subprocess
 import tempfile
 import time
 
@@ -87,6 +88,19 @@ class RunRecord:
             wait_until(lambda: [p for p in left if _running(p)], lambda running: not running, 10,
                        "the wrapper's processes to end", lambda: "(none)")
         self.dir.cleanup()
+
+
+def stop(process):
+    """Ends a process that a session started, if there is one, and waits for it: killed if
+    it does not end within a while of being asked to."""
+    if process is None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def _running(pid):

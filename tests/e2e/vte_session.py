@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 from mlterm_session import PtyXSession, cells, screen_rows, wrapped
-from run_record import RunRecord, wait_until
+from run_record import RunRecord, stop, wait_until
 from x_session import shared_server
 
 READER = os.path.abspath(__file__)
@@ -104,7 +104,7 @@ class VteSession(PtyXSession):
     def close(self):
         self._drop_selection()
         for process in (self.reader, self.sakura, self.bus):
-            self._stop(process)
+            stop(process)
             for pipe in (process and process.stdin, process and process.stdout):
                 if pipe:
                     pipe.close()

@@ -6,7 +6,7 @@ mouse drag reaches the program only if it asked for the mouse, which it never do
 pasted text is offered the same way, as the selection that Shift+Insert pastes."""
 import subprocess
 
-from run_record import wait_until
+from run_record import stop, wait_until
 
 # Seconds within which a terminal takes the selection after the drag, even on a busy machine.
 TAKEN = 3
@@ -82,7 +82,5 @@ class SelectionScreen:
 
     def close(self):
         for owner in getattr(self, "owners", []):
-            if owner.poll() is None:
-                owner.terminate()
-            owner.wait(timeout=30)
+            stop(owner)
         super().close()

@@ -5,9 +5,8 @@ another character set; tmux's key names typed as the X keys they stand for; and 
 terminal stopped at the end, also after a failure."""
 import os
 import shlex
-import subprocess
 
-from run_record import RunRecord
+from run_record import RunRecord, stop
 from x_session import XSession, shared_server
 
 
@@ -52,12 +51,5 @@ class XTerminalSession(XSession):
         self._xdotool("key", "--delay", "15", *self._x_keys(names))
 
     def close(self):
-        terminal = getattr(self, "terminal", None)
-        if terminal:
-            terminal.terminate()
-            try:
-                terminal.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                terminal.kill()
-                terminal.wait()
+        stop(getattr(self, "terminal", None))
         self.record.cleanup()

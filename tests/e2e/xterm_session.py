@@ -4,7 +4,7 @@ a file. The server and the xterm are stopped at the end, also when the test fail
 import glob
 import os
 
-from run_record import RunRecord, rows_of, wait_until
+from run_record import RunRecord, rows_of, stop, wait_until
 from x_session import XSession, shared_server
 from x_terminal import inner_shell
 
@@ -65,8 +65,5 @@ class XtermSession(XSession):
         self._xdotool("windowsize", "--usehints", self.window, str(width), str(height))
 
     def close(self):
-        xterm = getattr(self, "xterm", None)
-        if xterm:
-            xterm.terminate()
-            xterm.wait(timeout=30)
+        stop(getattr(self, "xterm", None))
         self.record.cleanup()
