@@ -49,9 +49,6 @@ class KittySession(XSession):
         """Text sent to the program as kitty sends pasted text."""
         self._remote("send-text", "--", text)
 
-    def keys(self, *names, delay=15):
-        self._xdotool("key", "--delay", str(delay), *self._x_keys(names))
-
     def num_lock(self, on):
         if self._num_lock_on() != on:
             self.keys("Num_Lock")

@@ -105,9 +105,6 @@ class PtyXSession(XSession):
             os.close(fd)
         return width, height
 
-    def keys(self, *names):
-        self._xdotool("key", "--delay", "15", *self._x_keys(names))
-
     def resize(self, width, height):
         """Asks for a size in characters, as a window manager would; returns once the
         terminal has given it to the pty."""

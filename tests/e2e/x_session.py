@@ -90,8 +90,10 @@ class XSession(RecordedSession):
                 spare[run] = keycode
             self._xdotool("key", str(spare[run]))
 
-    def _x_keys(self, names):
-        return [X_KEYS.get(name, name) for name in names]
+    def keys(self, *names, delay=15):
+        """The keys by the table's names, or by X's own, typed on the X keyboard `delay`
+        milliseconds apart."""
+        self._xdotool("key", "--delay", str(delay), *[X_KEYS.get(name, name) for name in names])
 
     def _xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.PIPE,

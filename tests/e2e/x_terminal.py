@@ -1,8 +1,7 @@
 """What the terminals started on the shared X server have in common: the program run with
 its own environment inside a terminal that itself runs in UTF-8 (so that the program's
 locale does not hide the C.UTF-8 locale from the terminal), through luit for a locale of
-another character set; tmux's key names typed as the X keys they stand for; and the
-terminal stopped at the end, also after a failure."""
+another character set; and the terminal stopped at the end, also after a failure."""
 import os
 import shlex
 
@@ -46,9 +45,6 @@ class XTerminalSession(XSession):
 
     def _opened(self):
         """What a driver does once the window is there."""
-
-    def keys(self, *names):
-        self._xdotool("key", "--delay", "15", *self._x_keys(names))
 
     def close(self):
         stop(getattr(self, "terminal", None))

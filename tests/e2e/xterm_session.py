@@ -46,9 +46,6 @@ class XtermSession(XSession):
             self.close()
             raise
 
-    def keys(self, *names):
-        self._xdotool("key", "--delay", "15", *self._x_keys(names))
-
     def screen(self):
         """The rows xterm shows, trailing blanks removed."""
         for old in glob.glob(self.prints + "*"):
